@@ -1,0 +1,367 @@
+// The title and procedure screens built on a package generated beside this test program,
+// read back against their layout tables, then after their set-up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "base/module_path.h"
+#include "forms/application.h"
+#include "package/paths.h"
+#include "screens/font_families.h"
+#include "screens/frmJPZZ0030.h"
+#include "screens/frmJPZZ0040.h"
+#include "screens/wizard.h"
+
+namespace {
+
+using forms::Control;
+
+enum class Kind { Picture, Label, Button, Panel };
+
+// One row of a layout table, as the screen's description gives it.
+struct Row {
+  const char* name;
+  Kind kind;
+  const char* parent;  // the form or a panel
+  forms::Bounds bounds;
+  const char* text;    // caption; "" for pictures and panels
+  const char* font;    // font name, "" where the table names none (the form's)
+  int fontHeight;      // -N for N-pixel characters
+  bool bold;
+  forms::Color fontColor;
+  int pictureWidth, pictureHeight;  // 0, 0: empty
+};
+
+constexpr forms::Color kGrey = 0xA4A0A0;  // red 160, green 160, blue 164
+constexpr forms::Color kText = forms::clWindowText;
+constexpr forms::Color kWhite = 0xFFFFFF;
+const char kGothic[] = "ＭＳ Ｐゴシック";
+const char kMeiryo[] = "メイリオ";
+
+const std::vector<Row> kTitleTable = {
+    {"Image1", Kind::Picture, "frmJPZZ0030", {-3, 0, 651, 503}, "", kGothic, -12, false, kText, 652, 502},
+    {"Image3", Kind::Picture, "frmJPZZ0030", {253, 80, 142, 83}, "", kGothic, -12, false, kText, 142, 86},
+    {"ShikenNameLbl", Kind::Label, "frmJPZZ0030", {104, 222, 441, 30}, nullptr, kMeiryo, -20, true, kText, 0, 0},
+    {"KyuName1Lbl", Kind::Label, "frmJPZZ0030", {289, 248, 40, 60}, "３", kMeiryo, -40, true, kText, 0, 0},
+    {"KyuLbl2Lbl", Kind::Label, "frmJPZZ0030", {327, 268, 20, 30}, "級", kMeiryo, -20, true, kText, 0, 0},
+    {"RenImg", Kind::Picture, "frmJPZZ0030", {90, 316, 467, 73}, "", kGothic, -12, false, kText, 467, 73},
+    {"CRLbl", Kind::Label, "frmJPZZ0030", {178, 474, 308, 12}, nullptr, kGothic, -12, true, kGrey, 0, 0},
+    {"FileNameLbl", Kind::Label, "frmJPZZ0030", {510, 440, 107, 13}, "ファイル名表示位置", kGothic, -13, false, kText, 0, 0},
+    {"Ren2Img", Kind::Picture, "frmJPZZ0030", {90, 316, 467, 73}, "", kGothic, -12, false, kText, 467, 73},
+    {"NextBtn", Kind::Button, "frmJPZZ0030", {545, 466, 80, 28}, "次へ >", kGothic, -12, true, kWhite, 0, 0},
+    {"Panel1", Kind::Panel, "frmJPZZ0030", {0, 0, 647, 70}, "", kGothic, -12, false, kText, 0, 0},
+    {"TRImg", Kind::Picture, "Panel1", {190, 0, 463, 122}, "", kGothic, -12, false, kText, 0, 0},
+    {"TLImg", Kind::Picture, "Panel1", {0, 0, 196, 70}, "", kGothic, -12, false, kText, 196, 70},
+    {"EndBtn", Kind::Button, "Panel1", {545, 8, 80, 28}, "閉じる", kGothic, -13, false, kWhite, 0, 0},
+};
+
+const std::vector<Row> kProcedureTable = {
+    {"Image1", Kind::Picture, "frmJPZZ0040", {0, -24, 873, 729}, "", kGothic, -12, false, kText, 860, 713},
+    {"CRLbl", Kind::Label, "frmJPZZ0040", {290, 666, 308, 12}, nullptr, kGothic, -12, true, kGrey, 0, 0},
+    {"TejunImg", Kind::Picture, "frmJPZZ0040", {17, 91, 832, 558}, "", kGothic, -12, false, kText, 0, 0},
+    {"Panel1", Kind::Panel, "frmJPZZ0040", {0, 0, 860, 70}, "", kGothic, -12, false, kText, 0, 0},
+    {"TRImg", Kind::Picture, "Panel1", {190, 0, 676, 122}, "", kGothic, -12, false, kText, 0, 0},
+    {"TLImg", Kind::Picture, "Panel1", {0, 0, 196, 70}, "", kGothic, -12, false, kText, 196, 70},
+    {"TitleLbl", Kind::Label, "Panel1", {225, 9, 119, 25}, "実施手順の確認", kMeiryo, -17, false, kWhite, 0, 0},
+    {"EndBtn", Kind::Button, "Panel1", {746, 8, 80, 28}, "閉じる", kGothic, -13, false, kWhite, 0, 0},
+    {"NextBtn", Kind::Button, "frmJPZZ0040", {746, 656, 80, 28}, "次へ >", kGothic, -12, true, kWhite, 0, 0},
+    {"BackBtn", Kind::Button, "frmJPZZ0040", {41, 657, 80, 28}, "< 戻る", kGothic, -12, true, kWhite, 0, 0},
+    {"Panel2", Kind::Panel, "frmJPZZ0040", {218, 48, 447, 42}, "Panel2", kGothic, -12, false, kText, 0, 0},
+    {"Image2", Kind::Picture, "Panel2", {0, 0, 447, 44}, "", kGothic, -12, false, kText, 447, 44},
+};
+
+// The button rows' own settings: colours, caption placement, tab order, modal result.
+struct ButtonRow {
+  const char* name;
+  forms::Color begin, end;
+  int captionTop;
+  int tabOrder;  // -1: the table gives none
+  int modalResult;
+};
+const std::vector<ButtonRow> kTitleButtons = {
+    {"NextBtn", 14128128, 8931584, 9, 0, 0},
+    {"EndBtn", 8947848, 3750207, 7, -1, 2},
+};
+const std::vector<ButtonRow> kProcedureButtons = {
+    {"EndBtn", 8947848, 3750207, 7, -1, 2},
+    {"NextBtn", 14128128, 8931584, 9, 0, 0},
+    {"BackBtn", 14128128, 8931584, 9, 2, 7},
+};
+
+Control* Find(forms::WinControl& parent, const std::string& name) {
+  for (Control* c : parent.Controls()) {
+    if (c->name == name) return c;
+    if (auto* w = dynamic_cast<forms::WinControl*>(c)) {
+      if (Control* found = Find(*w, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::string Text(Control& c) {
+  if (auto* label = dynamic_cast<forms::Label*>(&c)) return label->Caption();
+  if (auto* button = dynamic_cast<controls::TplButton*>(&c)) return button->CaptionA().Caption();
+  if (auto* panel = dynamic_cast<forms::Panel*>(&c)) return panel->Text();
+  return "";
+}
+
+bool IsKind(Control& c, Kind kind) {
+  switch (kind) {
+    case Kind::Picture: return dynamic_cast<forms::Image*>(&c) != nullptr;
+    case Kind::Label: return dynamic_cast<forms::Label*>(&c) != nullptr;
+    case Kind::Button: return dynamic_cast<controls::TplButton*>(&c) != nullptr;
+    case Kind::Panel: return dynamic_cast<forms::Panel*>(&c) != nullptr;
+  }
+  return false;
+}
+
+// Every row: kind, parent, rectangle, text, font, colour, picture and visibility; the rows of
+// one parent stand in their creation order, which is their stacking order.
+void ExpectLayout(forms::Form& form, const std::vector<Row>& table) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> order;
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    Control* c = Find(form, row.name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(IsKind(*c, row.kind));
+    EXPECT_EQ(c->Parent()->name, row.parent);
+    const forms::Bounds b = c->GetBounds();
+    if (row.kind == Kind::Label && dynamic_cast<forms::Label*>(c)->AutoSize()) {
+      // A self-sizing label keeps its top-left corner (its right edge when right-aligned).
+      const bool right = dynamic_cast<forms::Label*>(c)->alignment == forms::TextAlign::Right;
+      if (right) {
+        EXPECT_EQ(b.left + b.width, row.bounds.left + row.bounds.width);
+      } else {
+        EXPECT_EQ(b.left, row.bounds.left);
+      }
+      EXPECT_EQ(b.top, row.bounds.top);
+    } else {
+      EXPECT_EQ(std::vector<int>({b.left, b.top, b.width, b.height}),
+                std::vector<int>({row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height}));
+    }
+    if (row.text) {
+      EXPECT_EQ(Text(*c), row.text);
+    }
+    const forms::Font& f = c->GetFont();
+    EXPECT_EQ(f.name, row.font);
+    EXPECT_EQ(f.height, row.fontHeight);
+    EXPECT_EQ(f.bold, row.bold);
+    EXPECT_EQ(f.color, row.fontColor);
+    EXPECT_EQ(f.charset, SHIFTJIS_CHARSET);
+    EXPECT_TRUE(c->Visible());
+    if (auto* image = dynamic_cast<forms::Image*>(c)) {
+      EXPECT_EQ(image->picture.Width(), row.pictureWidth);
+      EXPECT_EQ(image->picture.Height(), row.pictureHeight);
+      EXPECT_FALSE(image->stretch);
+      EXPECT_FALSE(image->center);
+    }
+    auto slot = std::find_if(order.begin(), order.end(), [&](auto& o) { return o.first == row.parent; });
+    if (slot == order.end()) slot = order.insert(order.end(), {row.parent, {}});
+    slot->second.push_back(row.name);
+  }
+  for (auto& [parentName, names] : order) {
+    auto* parent = parentName == form.name ? &form : dynamic_cast<forms::WinControl*>(Find(form, parentName));
+    std::vector<std::string> actual;
+    for (Control* c : parent->Controls()) actual.push_back(c->name);
+    EXPECT_EQ(actual, names) << parentName;
+  }
+}
+
+void ExpectButtons(forms::Form& form, const std::vector<ButtonRow>& rows) {
+  for (const ButtonRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* b = dynamic_cast<controls::TplButton*>(Find(form, row.name));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GradBeginColor(), row.begin);
+    EXPECT_EQ(b->GradEndColor(), row.end);
+    EXPECT_EQ(b->CaptionTop(), row.captionTop);
+    EXPECT_FALSE(b->CaptionVertCenter());
+    EXPECT_FALSE(b->DisableImage());
+    EXPECT_EQ(b->Image().Top(), 0);
+    EXPECT_EQ(b->ButtonStyle(), controls::bsNormal);
+    EXPECT_TRUE(b->Gradation());
+    EXPECT_EQ(b->ModalResult(), row.modalResult);
+    if (row.tabOrder >= 0) {
+      EXPECT_EQ(b->TabOrder(), row.tabOrder);
+    }
+  }
+}
+
+void ExpectHeaderPanel(forms::Form& form) {
+  auto* panel = dynamic_cast<forms::Panel*>(Find(form, "Panel1"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetAlign(), forms::Align::Top);
+  EXPECT_EQ(panel->bevelOuter, forms::BevelCut::None);
+  EXPECT_EQ(panel->TabOrder(), 1);
+  EXPECT_EQ(Find(form, "TRImg")->anchors, forms::akLeft | forms::akTop | forms::akRight);
+}
+
+// A package beside this program: the screens find it from the executable path.
+class ScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths_ = ear::PackagePathsFor(ear::ExecutablePath());
+    for (const std::string& folder : {paths_.package, paths_.systemFolder, paths_.systemFolder + "1",
+                                      paths_.imageFolder}) {
+      CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    backdrop_.SetBounds(0, 0, 200, 100);
+    wizardBackdrop = &backdrop_;
+  }
+  void TearDown() override {
+    DeleteFileA(paths_.systemIni.c_str());
+    DeleteFileA(paths_.setupIni.c_str());
+    DeleteFileA((paths_.imageFolder + "bg_procedure.jpg").c_str());
+    for (const std::string& folder : {paths_.imageFolder, paths_.systemFolder + "1", paths_.systemFolder,
+                                      paths_.package}) {
+      RemoveDirectoryA(folder.c_str());
+    }
+    wizardBackdrop = nullptr;
+  }
+  void System(const char* key, const char* value) {
+    WritePrivateProfileStringA("基本情報", key, value, paths_.systemIni.c_str());
+  }
+  void Setup(const char* key, const char* value) {
+    WritePrivateProfileStringA("基本情報", key, value, paths_.setupIni.c_str());
+  }
+  ear::PackagePaths paths_;
+  forms::Form backdrop_;
+};
+
+TEST_F(ScreensTest, TitleScreenAsItsLayoutTable) {
+  TfrmJPZZ0030 form(&backdrop_);
+  EXPECT_EQ(std::vector<int>({form.Width(), form.Height()}), std::vector<int>({647, 501}));
+  EXPECT_EQ(form.position, forms::Position::ScreenCenter);
+  EXPECT_TRUE(form.borderless);
+  EXPECT_EQ(form.GetColor(), forms::clBtnFace);
+  EXPECT_EQ(form.GetFont(), (forms::Font{.name = kGothic, .height = -12, .charset = SHIFTJIS_CHARSET}));
+  ExpectLayout(form, kTitleTable);
+  ExpectButtons(form, kTitleButtons);
+  ExpectHeaderPanel(form);
+  EXPECT_EQ(form.Image1.picture.GetKind(), forms::Picture::Kind::Bitmap);
+  BITMAP bits{};
+  GetObject(form.Image1.picture.Bitmap(), sizeof(bits), &bits);
+  EXPECT_EQ(bits.bmBitsPixel, 24);
+  EXPECT_EQ(form.ShikenNameLbl.alignment, forms::TextAlign::Center);
+  EXPECT_FALSE(form.ShikenNameLbl.AutoSize());
+  EXPECT_EQ(form.KyuName1Lbl.alignment, forms::TextAlign::Right);
+  EXPECT_EQ(form.FileNameLbl.alignment, forms::TextAlign::Right);
+  EXPECT_EQ(form.KyuLbl2Lbl.alignment, forms::TextAlign::Left);
+  for (forms::Label* l : {&form.ShikenNameLbl, &form.KyuName1Lbl, &form.KyuLbl2Lbl, &form.CRLbl, &form.FileNameLbl}) {
+    EXPECT_TRUE(l->transparent) << l->name;
+  }
+}
+
+TEST_F(ScreensTest, ProcedureScreenAsItsLayoutTable) {
+  TfrmJPZZ0040 form(nullptr);
+  EXPECT_EQ(std::vector<int>({form.Width(), form.Height()}), std::vector<int>({860, 688}));
+  EXPECT_EQ(form.Text(), "試験実施の手順の確認");
+  EXPECT_EQ(form.position, forms::Position::ScreenCenter);
+  EXPECT_EQ(form.GetFont(), (forms::Font{.name = kGothic, .height = -12, .charset = SHIFTJIS_CHARSET}));
+  ExpectLayout(form, kProcedureTable);
+  ExpectButtons(form, kProcedureButtons);
+  ExpectHeaderPanel(form);
+  EXPECT_EQ(form.Panel2.bevelOuter, forms::BevelCut::None);
+  EXPECT_EQ(form.Panel2.TabOrder(), 3);
+  EXPECT_TRUE(form.CRLbl.transparent);
+  EXPECT_TRUE(form.TitleLbl.transparent);
+}
+
+// The set-up's effects, per package: captions, positions, fonts, what is hidden.
+TEST_F(ScreensTest, TitleSetUpFollowsThePackage) {
+  const bool meiryo = ear::FontFamilyInstalled(kMeiryo);
+  const std::string font = meiryo ? kMeiryo : kGothic;
+  struct Case {
+    const char* examName;
+    const char* grade;
+    const char* devCode;
+    const char* fileName;
+    const char* examType;
+    const char* nameCaption, *gradeFirst, *gradeRest, *fileCaption, *footer;
+    int nextTop;
+    bool alternative;
+  };
+  const std::vector<Case> cases = {
+      {"テスト検定試験", "準２級", "DEV01", "", "3", "テスト検定試験", "準", "２級", "DEV01",
+       "(C) 2026 EAR 試験センター 団体受験事務局", 468, true},
+      {"", "", "DEV01", "EXAMFILE", "03", "", "", "", "EXAMFILE", "(C) 2026 EAR 試験センター", 466, false},
+      {"Ａ", "1", "", "", "３", "Ａ", "1", "", "", "(C) 2026 EAR 試験センター", 466, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.examType);
+    System("試験名", c.examName);
+    System("級名", c.grade);
+    System("開発コード", c.devCode);
+    System("ファイル名称", c.fileName);
+    Setup("受験タイプ", c.examType);
+    TfrmJPZZ0030 form(&backdrop_);
+    frmJPZZ0030 = &form;
+    const int gradeWidth = form.KyuName1Lbl.Width();
+    form.ShowForm();
+    EXPECT_EQ(form.ShikenNameLbl.Caption(), c.nameCaption);
+    EXPECT_TRUE(form.ShikenNameLbl.Visible());
+    // Sized to its text and centred, halves to the even neighbour.
+    const int width = form.ShikenNameLbl.Width();
+    const int twice = 647 - width;
+    const int left = form.ShikenNameLbl.Left();
+    EXPECT_TRUE(twice % 2 == 0 ? left * 2 == twice : (left * 2 == twice - 1 || left * 2 == twice + 1) && left % 2 == 0)
+        << left << " for width " << width;
+    if (!*c.examName) {
+      EXPECT_EQ(std::vector<int>({left, width}), std::vector<int>({324, 0}));
+    }
+    EXPECT_EQ(form.KyuName1Lbl.Caption(), c.gradeFirst);
+    EXPECT_EQ(form.KyuLbl2Lbl.Caption(), c.gradeRest);
+    EXPECT_EQ(form.FileNameLbl.Caption(), c.fileCaption);
+    EXPECT_EQ(form.CRLbl.Caption(), c.footer);
+    EXPECT_EQ(form.NextBtn.Top(), c.nextTop);
+    EXPECT_EQ(form.RenImg.Visible(), !c.alternative);
+    EXPECT_EQ(form.Ren2Img.Visible(), c.alternative);
+    // The font branch: the moves, then the font of the four labels.
+    EXPECT_EQ(form.KyuName1Lbl.Top(), meiryo ? 254 : 261);
+    EXPECT_EQ(form.KyuLbl2Lbl.Left(), meiryo ? 327 : 326);
+    EXPECT_EQ(form.KyuLbl2Lbl.Top(), meiryo ? 274 : 276);
+    // Moved before the font change: the right edge follows from the new left edge.
+    EXPECT_EQ(form.KyuName1Lbl.Left() + form.KyuName1Lbl.Width(), (meiryo ? 289 : 295) + gradeWidth);
+    for (forms::Label* l : {&form.ShikenNameLbl, &form.KyuName1Lbl, &form.KyuLbl2Lbl, &form.FileNameLbl}) {
+      EXPECT_EQ(l->GetFont().name, font) << l->name;
+    }
+    EXPECT_EQ(form.CRLbl.GetFont().name, kGothic);
+    form.HideForm();
+  }
+}
+
+TEST_F(ScreensTest, ProcedureSetUpFollowsTheExamType) {
+  ASSERT_TRUE(CopyFileA(EAR_SOURCE_ROOT "/imaging/jpeg/testdata/blocks.jpg",
+                        (paths_.imageFolder + "bg_procedure.jpg").c_str(), FALSE));
+  const std::string font = ear::FontFamilyInstalled(kMeiryo) ? kMeiryo : kGothic;
+  struct Case {
+    const char* examType;
+    const char* footer;
+    int footerTop, backTop, nextTop;
+  };
+  for (const Case& c : {Case{"3", "(C) 2026 EAR 試験センター 団体受験事務局", 664, 655, 655},
+                        Case{"03", "(C) 2026 EAR 試験センター", 666, 657, 656},
+                        Case{"", "(C) 2026 EAR 試験センター", 666, 657, 656}}) {
+    SCOPED_TRACE(c.examType);
+    Setup("受験タイプ", c.examType);
+    TfrmJPZZ0040 form(nullptr);
+    form.ShowForm();
+    EXPECT_EQ(form.CRLbl.Caption(), c.footer);
+    EXPECT_EQ(std::vector<int>({form.CRLbl.Top(), form.BackBtn.Top(), form.NextBtn.Top()}),
+              std::vector<int>({c.footerTop, c.backTop, c.nextTop}));
+    EXPECT_EQ(form.TitleLbl.GetFont().name, font);
+    EXPECT_FALSE(form.TejunImg.picture.Empty());
+    // The heading panel's window lies over the header panel's.
+    HWND above = form.Panel2.Handle();
+    bool headerBelow = false;
+    for (HWND w = GetWindow(above, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == form.Panel1.Handle()) headerBelow = true;
+    }
+    EXPECT_TRUE(headerBelow);
+    form.HideForm();
+  }
+}
+
+}  // namespace
