@@ -1,0 +1,59 @@
+#pragma once
+// Test helpers for links under Wine: Wine makes no Unix link itself (and lists none that
+// CreateSymbolicLink made), so a test that needs one runs ln as a Unix program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testing_win {
+
+inline bool UnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// The Unix name of a Windows path under Wine; empty elsewhere.
+inline std::string UnixPath(const std::wstring& path) {
+  using ToUnix = char* (*)(const wchar_t*);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix = toUnix ? toUnix(path.c_str()) : nullptr;
+  const std::string result = unix ? unix : "";
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+inline std::string UnixPath(const std::string& ansiPath) {
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, ansiPath.c_str(), -1, wide, MAX_PATH);
+  return UnixPath(std::wstring(wide));
+}
+
+// Runs a Unix program under Wine (Wine starts Unix programs by their Unix file) and waits for it.
+inline void RunUnix(const std::string& program, const std::string& arguments) {
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process))
+      << program;
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+inline bool NameExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+inline bool NameExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A Unix symbolic link at link to target, under Wine; waits until Wine sees it. A link to a
+// folder shows as a reparse point there, a link to a file as a plain file.
+template <class Path>
+void MakeUnixLink(const Path& target, const Path& link) {
+  RunUnix("Z:\\bin\\ln", "-s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
+  for (int i = 0; i < 100 && !NameExists(link); ++i) Sleep(50);
+  ASSERT_TRUE(NameExists(link)) << "no link made at " << UnixPath(link);
+}
+
+}  // namespace testing_win
