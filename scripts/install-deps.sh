@@ -197,6 +197,10 @@ make_i386_root() {
   mv "$i386_marker.tmp" "$i386_marker"
   exec 8>&-
 }
-mkdir -p "$(dirname "$i386_root")"
-make_i386_root
+if "$root/tests/wine/runs-32bit.sh"; then
+  mkdir -p "$(dirname "$i386_root")"
+  make_i386_root
+else
+  echo "install-deps: no 32-bit root made; scripts/test-all.sh skips the wine32 and e2e32 layers" >&2
+fi
 echo "dependencies ready"

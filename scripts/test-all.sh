@@ -5,6 +5,8 @@
 #   e2e     - the real win64 ExamAutoRunner.exe and earcheck.exe under Wine on generated packages
 #   wine32  - the Windows layer of the win32 build, under 32-bit Wine in the i386 root
 #   e2e32   - the end-to-end tests on the win32 build, in the same 32-bit rig
+#             (both skipped, each CTest test counted as one skipped case, on a kernel that runs
+#             no 32-bit programs: tests/wine/runs-32bit.sh says why)
 #   release - scripts/release.sh twice in two folders gives the same bytes (tests/release/;
 #             two release builds of win64 and win32, about 6 minutes on an idle machine)
 # (the i386 root is made by scripts/install-deps.sh; tests/wine/root32.sh runs Wine in it).
@@ -49,6 +51,14 @@ layer() {  # name, preset, ctest arguments...
   [ "$rc" -eq 0 ] || status=1
 }
 
+cannot_run() {  # layer name, preset, why, ctest arguments...: each of its tests counts as skipped
+  local name=$1 preset=$2 why=$3 n
+  shift 3
+  n=$(ctest --preset "$preset" -N "$@" 2>/dev/null | grep -c '^ *Test *#')
+  total_skip=$((total_skip + n))
+  layers+=("$name: 0 passed, $n skipped, 0 failed (not run: $why)")
+}
+
 not_run() {  # layer name: its build failed
   layers+=("$1: not run (build failed)")
   status=1
@@ -70,9 +80,14 @@ else
 fi
 
 if build win32; then
-  # The same two runs on the 32-bit build, under 32-bit Wine.
-  layer wine32 win32 -LE e2e
-  layer e2e32 win32 -L e2e
+  # The same two runs on the 32-bit build, under 32-bit Wine, where the kernel runs it.
+  if tests/wine/runs-32bit.sh 2>"$logs/runs-32bit.txt"; then
+    layer wine32 win32 -LE e2e
+    layer e2e32 win32 -L e2e
+  else
+    cannot_run wine32 win32 "$(cat "$logs/runs-32bit.txt")" -LE e2e
+    cannot_run e2e32 win32 "$(cat "$logs/runs-32bit.txt")" -L e2e
+  fi
 else
   not_run wine32
   not_run e2e32
