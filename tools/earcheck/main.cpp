@@ -61,11 +61,6 @@ bool PreviewPackage(const std::string& previewDir, const earcheck::PackageReport
         shown + "\n");
     return false;
   }
-  if (earcheck::preview::InsidePackage(previewDir, report.nativePath)) {
-    // Writing there would change the package.
-    Err("earcheck: --preview のフォルダーがパッケージの中にあるため、プレビューを作りません: " + shown + "\n");
-    return false;
-  }
   if (std::string reason; !earcheck::preview::PrepareFolder(previewDir, reason)) {
     Err("earcheck: --preview のフォルダーを作れません: " + earcheck::ConsoleFromNative(previewDir) + "\n" + reason + "\n");
     return false;
@@ -111,6 +106,24 @@ bool WriteHtmlPage(std::string htmlFile, bool dropped, const std::vector<earchec
   return true;
 }
 
+// Every package's screens, unless DIR lies in any package of the run: then none, since writing
+// there would change that package.
+bool PreviewPackages(const std::string& previewDir, const std::vector<earcheck::PackageReport>& reports,
+                     const std::vector<int>& places) {
+  for (const auto& r : reports) {
+    if (earcheck::preview::InsidePackage(previewDir, r.nativePath)) {
+      Err("earcheck: --preview のフォルダーがパッケージの中にあるため、プレビューを作りません: " +
+          earcheck::ConsoleFromNative(r.nativePath) + "\n");
+      return false;
+    }
+  }
+  bool ok = true;
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    if (!PreviewPackage(previewDir, reports[k], places[k])) ok = false;
+  }
+  return ok;
+}
+
 struct Checked {
   std::vector<earcheck::PackageReport> reports;
   std::vector<std::string> skipped;  // the paths that are no package
@@ -122,6 +135,7 @@ struct Checked {
 // Each path checked in turn, its screens painted with --preview.
 Checked CheckPaths(const earcheck::Options& o) {
   Checked c;
+  std::vector<int> places;  // each report's place on the command line, which names its previews
   const bool progress = o.paths.size() > 1 && earcheck::StderrIsTerminal();
   for (std::size_t i = 0; i < o.paths.size(); ++i) {
     const std::string& path = o.paths[i];
@@ -135,7 +149,7 @@ Checked CheckPaths(const earcheck::Options& o) {
       c.skipped.push_back(path);
       continue;
     }
-    if (o.preview && !PreviewPackage(o.previewDir, *report, static_cast<int>(i + 1))) c.previewFailed = true;
+    places.push_back(static_cast<int>(i + 1));
     if (!o.json) {
       const std::string part = earcheck::TextReport(*report, "");
       // The path goes in the terminal's own form; the rest is converted from Shift-JIS.
@@ -145,6 +159,7 @@ Checked CheckPaths(const earcheck::Options& o) {
     }
     c.reports.push_back(std::move(*report));
   }
+  if (o.preview && !PreviewPackages(o.previewDir, c.reports, places)) c.previewFailed = true;
   return c;
 }
 
@@ -196,7 +211,15 @@ int RunChecks(earcheck::Options o) {
 
 int main(int argc, char** argv) {
   earcheck::BinaryStdout();
-  const earcheck::Options options = earcheck::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  std::vector<std::string> arguments;
+  std::string refused;
+  if (!earcheck::CommandArguments(argc, argv, arguments, refused)) {
+    // A look-alike of the name would open another file ("resume.html" for "résumé.html").
+    Err("earcheck: 次の引数には、この Windows の文字コードで表せない文字が含まれています（? の所）。"
+        "その文字を含まない名前のファイルやフォルダーを指定してください: " + refused + "\n");
+    return 2;
+  }
+  const earcheck::Options options = earcheck::ParseOptions(arguments);
   switch (options.action) {
     case earcheck::Options::Action::Help:
       Usage(stdout);
