@@ -18,21 +18,22 @@ PlaceFault CheckPlace(std::string_view exePath, bool exact) {
 }
 
 std::string PlaceFaultDetail(PlaceFault fault) {
-  std::string reason;
+  // Lines the box shows as written, never wrapped at a place of its own choosing.
+  const char* reason = "";
   switch (fault) {
     case PlaceFault::none:
       return {};
     case PlaceFault::notInCodePage:
-      reason = "ランチャーのフォルダーか、その上のフォルダーの名前に、日本語の Windows の文字（シフト JIS）にない文字が含まれています。";
+      reason = "フォルダーの名前に、シフト JIS にない\r\n文字が含まれています。";
       break;
     case PlaceFault::tooLong:
-      reason = "ランチャーの場所が深すぎます（ExamAutoRunner.exe のパスが 259 バイトを超えています）。";
+      reason = "ランチャーの場所が深すぎます（パスが\r\n259 バイトを超えています）。";
       break;
     case PlaceFault::variableInParent:
-      reason = "ランチャーのフォルダーの上のフォルダーの名前に「%」が 2 つ以上含まれています。";
+      reason = "上のフォルダーの名前に「%」が 2 つ以上\r\n含まれています。";
       break;
   }
-  return reason + "\r\nランチャーのフォルダーごと、C:\\試験 のような浅く簡単な名前のフォルダーに移してから起動してください。";
+  return std::string(reason) + "\r\nランチャーのフォルダーごと、C:\\試験 などの\r\n浅い場所に移してから起動してください。";
 }
 
 }  // namespace ear

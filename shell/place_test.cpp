@@ -44,6 +44,11 @@ TEST(Place, EachFaultSaysWhatIsWrongAndWhereToGo) {
   for (PlaceFault f : {PlaceFault::notInCodePage, PlaceFault::tooLong, PlaceFault::variableInParent}) {
     const std::string detail = PlaceFaultDetail(f);
     EXPECT_NE(detail.find(advice), std::string::npos) << detail;
+    // The box shows each line as it is: no line so long that the box would wrap it.
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 2) {
+      end = detail.find("\r\n", at);
+      EXPECT_LE(detail.substr(at, end - at).size(), 44u) << detail.substr(at, end - at);
+    }
     const std::string reason = detail.substr(0, detail.find("\r\n"));
     EXPECT_EQ(seen.find(reason), std::string::npos) << "a reason of its own: " << reason;
     seen += reason;

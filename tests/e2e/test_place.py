@@ -34,39 +34,49 @@ def leftover_batch(folder, marker):
         f.write(('@echo ran>"%s"\r\n' % harness.winpath(marker)).encode("cp932"))
 
 
+def refused_untouched(parent, decoy, reason, shot):
+    """Starts the launcher in TOP/parent/ExamAutoRunner: one box, then nothing under TOP changed."""
+    top = harness.temp_dir("place")
+    folder = place(top, parent)
+    if decoy:
+        decoy(top)
+    before = testlib.snapshot(top)
+    launcher = harness.run_wine(os.path.join(folder, "ExamAutoRunner.exe"), cwd=top,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    boxes = harness.message_boxes(timeout=15)
+    assert len(boxes) == 1, (boxes, harness.scene())
+    box = boxes[0]
+    harness.screenshot(shot)
+    lines = box["text"].split("\r\n")
+    assert (box["title"], lines[0], lines[1]) == ("エラー", REFUSED, ""), box
+    assert reason in lines[2] and ADVICE in "".join(lines[3:]), box["text"]
+    assert [b["text"] for b in box["buttons"] if b["visible"]] == ["OK"], box
+    assert not harness.windows(title=wizard.BACKDROP) and not harness.windows(title=wizard.TITLE)
+    harness.wdrive("click", box["hwnd"], "--id", 1)
+    assert launcher.wait(timeout=20) == 0
+    assert testlib.snapshot(top) == before
+
+
 def test_a_place_the_launcher_cannot_name_exactly_is_refused_untouched():
     cases = [
         # (parent of the launcher's folder, what a look-alike path would reach, words of the reason)
         # The system's ANSI form of "café" is "cafe", of "a¥..¥x" "a\..\x", i.e. TOP\x.
         ("café", lambda top: place(top, "cafe"), "シフト JIS"),
         ("a¥..¥x", lambda top: place(top, "x"), "シフト JIS"),
-        ("p" * 200, None, "259 バイト"),
+        ("p" * 200, None, "深すぎます"),
         # cmd expands %OS% in the batch's path on its command line: TOP\Windows_NT\ExamAutoRunner.BAT.
         ("%OS%", lambda top: leftover_batch(os.path.join(top, "Windows_NT"), os.path.join(top, "ran.txt")),
          "「%」"),
     ]
     shots = harness.temp_dir("place-boxes")
+    failed = []
     for n, (parent, decoy, reason) in enumerate(cases):
-        top = harness.temp_dir("place")
-        folder = place(top, parent)
-        if decoy:
-            decoy(top)
-        before = testlib.snapshot(top)
-        launcher = harness.run_wine(os.path.join(folder, "ExamAutoRunner.exe"), cwd=top,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        boxes = harness.message_boxes(timeout=15)
-        assert len(boxes) == 1, (parent[:20], boxes, harness.scene())
-        box = boxes[0]
-        harness.screenshot(os.path.join(shots, "%d.png" % n))
-        lines = box["text"].split("\r\n")
-        assert (box["title"], lines[0], lines[1]) == ("エラー", REFUSED, ""), box
-        assert reason in lines[2] and ADVICE in lines[3], box["text"]
-        assert [b["text"] for b in box["buttons"] if b["visible"]] == ["OK"], box
-        assert not harness.windows(title=wizard.BACKDROP) and not harness.windows(title=wizard.TITLE)
-        harness.wdrive("click", box["hwnd"], "--id", 1)
-        assert launcher.wait(timeout=20) == 0, parent[:20]
-        assert testlib.snapshot(top) == before, parent[:20]
+        try:
+            refused_untouched(parent, decoy, reason, os.path.join(shots, "%d.png" % n))
+        except AssertionError as e:
+            failed.append((parent[:20], str(e)[:300]))
         harness.tidy_up()
+    assert not failed, failed
 
 
 def test_a_single_percent_sign_in_the_parent_keeps_working():
