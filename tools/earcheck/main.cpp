@@ -41,6 +41,12 @@ void Usage(std::FILE* to = stderr) {
       "  --version  earcheck の版を表示します\n");
 }
 
+// A dropped folder's console closes with the program: the author reads the text first.
+void ShowUntilEnter(const std::string& text) {
+  earcheck::drop::Show(text + "\nEnter キーを押すと閉じます。\n");
+  earcheck::drop::WaitForEnter();
+}
+
 void ShowProgress(std::size_t i, std::size_t count, const std::string& path) {
   std::string line = "[";
   line += std::to_string(i + 1);
@@ -193,9 +199,7 @@ int RunChecks(earcheck::Options o) {
   const bool pageFailed = html && !reports.empty() && !WriteHtmlPage(o.htmlFile, dropped, reports, checked.skipped);
   const std::string out = o.json ? earcheck::JsonReport(reports) : checked.text;
   if (dropped) {
-    // The console closes with the program: the author reads the report first.
-    earcheck::drop::Show(out + "\nEnter キーを押すと閉じます。\n");
-    earcheck::drop::WaitForEnter();
+    ShowUntilEnter(out);
   } else {
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
@@ -215,8 +219,14 @@ int main(int argc, char** argv) {
   std::string refused;
   if (!earcheck::CommandArguments(argc, argv, arguments, refused)) {
     // A look-alike of the name would open another file ("resume.html" for "résumé.html").
-    Err("earcheck: 次の引数には、この Windows の文字コードで表せない文字が含まれています（? の所）。"
-        "その文字を含まない名前のファイルやフォルダーを指定してください: " + refused + "\n");
+    const std::string message =
+        "earcheck: 次の引数には、この Windows の文字コードで表せない文字が含まれています（? の所）。"
+        "その文字を含まない名前のファイルやフォルダーを指定してください: " + refused + "\n";
+    if (earcheck::drop::Dropped()) {
+      ShowUntilEnter(message);
+    } else {
+      Err(message);
+    }
     return 2;
   }
   const earcheck::Options options = earcheck::ParseOptions(arguments);
