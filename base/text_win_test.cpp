@@ -64,7 +64,9 @@ TEST(Text, NarrowExactlyRefusesLookAlikes) {
   for (const Case& c : cases) {
     std::string bytes;
     EXPECT_EQ(NarrowExactly(c.wide, 932, bytes), c.exact) << c.sjis;
-    if (c.exact) EXPECT_EQ(bytes, c.sjis);
+    if (c.exact) {
+      EXPECT_EQ(bytes, c.sjis);
+    }
   }
 }
 
