@@ -22,4 +22,21 @@ std::string Narrow(std::wstring_view text, unsigned codePage) {
   return out;
 }
 
+bool NarrowExactly(std::wstring_view text, unsigned codePage, std::string& bytes) {
+  bytes.clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  // The UTF-8 page refuses the flag; it has no look-alikes to turn off.
+  DWORD flags = WC_NO_BEST_FIT_CHARS;
+  int n = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n == 0) {
+    flags = 0;
+    n = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+  }
+  if (n <= 0) return false;
+  bytes.resize(static_cast<size_t>(n));
+  WideCharToMultiByte(codePage, flags, text.data(), size, bytes.data(), n, nullptr, nullptr);
+  return Widen(bytes, codePage) == text;
+}
+
 }  // namespace ear

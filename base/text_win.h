@@ -15,4 +15,8 @@ inline constexpr unsigned kFileSystemCodePage = 0;
 std::wstring Widen(std::string_view text, unsigned codePage = kTextCodePage);   // bytes -> UTF-16
 std::string Narrow(std::wstring_view text, unsigned codePage = kTextCodePage);  // UTF-16 -> bytes
 
+// UTF-16 -> bytes with no look-alikes (no "e" for "é", no backslash for "¥"); false, with `bytes`
+// not to be used, when the text does not come back unchanged from them.
+bool NarrowExactly(std::wstring_view text, unsigned codePage, std::string& bytes);
+
 }  // namespace ear

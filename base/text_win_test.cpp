@@ -49,5 +49,26 @@ TEST(Text, FileSystemTextFollowsTheAnsiCodePage) {
   }
 }
 
+// A name the page lacks must not come back as a look-alike that names another folder.
+TEST(Text, NarrowExactlyRefusesLookAlikes) {
+  struct Case { std::wstring wide; bool exact; std::string sjis; };
+  const Case cases[] = {
+      {L"C:\\試験\\ソ表", true, "C:\\\x8E\x8E\x8C\xB1\\\x83\x5C\x95\x5C"},
+      {L"ＡＢＣ", true, "\x82\x60\x82\x61\x82\x62"},  // full-width letters are Shift-JIS of their own
+      {L"100%完了", true, "100%\x8A\xAE\x97\xB9"},
+      {L"", true, ""},
+      {L"café", false, ""},     // best fit: "cafe"
+      {L"a¥..¥x", false, ""},   // best fit: "a\..\x"
+      {L"한국어", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(NarrowExactly(c.wide, 932, bytes), c.exact) << c.sjis;
+    if (c.exact) {
+      EXPECT_EQ(bytes, c.sjis);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ear

@@ -41,6 +41,12 @@ void Usage(std::FILE* to = stderr) {
       "  --version  earcheck の版を表示します\n");
 }
 
+// A dropped folder's console closes with the program: the author reads the text first.
+void ShowUntilEnter(const std::string& text) {
+  earcheck::drop::Show(text + "\nEnter キーを押すと閉じます。\n");
+  earcheck::drop::WaitForEnter();
+}
+
 void ShowProgress(std::size_t i, std::size_t count, const std::string& path) {
   std::string line = "[";
   line += std::to_string(i + 1);
@@ -59,11 +65,6 @@ bool PreviewPackage(const std::string& previewDir, const earcheck::PackageReport
     // The screens read the package through the launcher's path, "<folder>\##TMP##\...".
     Err("earcheck: --preview はフォルダー名が「##TMP##」のパッケージだけに使えます（画面はその親フォルダーのランチャーから見たとおりに描きます）。プレビューを作りません: " +
         shown + "\n");
-    return false;
-  }
-  if (earcheck::preview::InsidePackage(previewDir, report.nativePath)) {
-    // Writing there would change the package.
-    Err("earcheck: --preview のフォルダーがパッケージの中にあるため、プレビューを作りません: " + shown + "\n");
     return false;
   }
   if (std::string reason; !earcheck::preview::PrepareFolder(previewDir, reason)) {
@@ -111,6 +112,24 @@ bool WriteHtmlPage(std::string htmlFile, bool dropped, const std::vector<earchec
   return true;
 }
 
+// Every package's screens, unless DIR lies in any package of the run: then none, since writing
+// there would change that package.
+bool PreviewPackages(const std::string& previewDir, const std::vector<earcheck::PackageReport>& reports,
+                     const std::vector<int>& places) {
+  for (const auto& r : reports) {
+    if (earcheck::preview::InsidePackage(previewDir, r.nativePath)) {
+      Err("earcheck: --preview のフォルダーがパッケージの中にあるため、プレビューを作りません: " +
+          earcheck::ConsoleFromNative(r.nativePath) + "\n");
+      return false;
+    }
+  }
+  bool ok = true;
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    if (!PreviewPackage(previewDir, reports[k], places[k])) ok = false;
+  }
+  return ok;
+}
+
 struct Checked {
   std::vector<earcheck::PackageReport> reports;
   std::vector<std::string> skipped;  // the paths that are no package
@@ -122,6 +141,7 @@ struct Checked {
 // Each path checked in turn, its screens painted with --preview.
 Checked CheckPaths(const earcheck::Options& o) {
   Checked c;
+  std::vector<int> places;  // each report's place on the command line, which names its previews
   const bool progress = o.paths.size() > 1 && earcheck::StderrIsTerminal();
   for (std::size_t i = 0; i < o.paths.size(); ++i) {
     const std::string& path = o.paths[i];
@@ -135,7 +155,7 @@ Checked CheckPaths(const earcheck::Options& o) {
       c.skipped.push_back(path);
       continue;
     }
-    if (o.preview && !PreviewPackage(o.previewDir, *report, static_cast<int>(i + 1))) c.previewFailed = true;
+    places.push_back(static_cast<int>(i + 1));
     if (!o.json) {
       const std::string part = earcheck::TextReport(*report, "");
       // The path goes in the terminal's own form; the rest is converted from Shift-JIS.
@@ -145,6 +165,7 @@ Checked CheckPaths(const earcheck::Options& o) {
     }
     c.reports.push_back(std::move(*report));
   }
+  if (o.preview && !PreviewPackages(o.previewDir, c.reports, places)) c.previewFailed = true;
   return c;
 }
 
@@ -178,9 +199,7 @@ int RunChecks(earcheck::Options o) {
   const bool pageFailed = html && !reports.empty() && !WriteHtmlPage(o.htmlFile, dropped, reports, checked.skipped);
   const std::string out = o.json ? earcheck::JsonReport(reports) : checked.text;
   if (dropped) {
-    // The console closes with the program: the author reads the report first.
-    earcheck::drop::Show(out + "\nEnter キーを押すと閉じます。\n");
-    earcheck::drop::WaitForEnter();
+    ShowUntilEnter(out);
   } else {
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
@@ -196,7 +215,21 @@ int RunChecks(earcheck::Options o) {
 
 int main(int argc, char** argv) {
   earcheck::BinaryStdout();
-  const earcheck::Options options = earcheck::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  std::vector<std::string> arguments;
+  std::string refused;
+  if (!earcheck::CommandArguments(argc, argv, arguments, refused)) {
+    // A look-alike of the name would open another file ("resume.html" for "résumé.html").
+    const std::string message =
+        "earcheck: 次の引数には、この Windows の文字コードで表せない文字が含まれています（? の所）。"
+        "その文字を含まない名前のファイルやフォルダーを指定してください: " + refused + "\n";
+    if (earcheck::drop::Dropped()) {
+      ShowUntilEnter(message);
+    } else {
+      Err(message);
+    }
+    return 2;
+  }
+  const earcheck::Options options = earcheck::ParseOptions(arguments);
   switch (options.action) {
     case earcheck::Options::Action::Help:
       Usage(stdout);

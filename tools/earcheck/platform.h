@@ -5,8 +5,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace earcheck {
+
+// The arguments after the program name. On Windows they are taken as Unicode and each must
+// have an exact native form (no look-alikes): false, with the first that lacks one in `refused`
+// ("?" where a character is missing), when one does.
+bool CommandArguments(int argc, char** argv, std::vector<std::string>& arguments, std::string& refused);
 
 enum class Kind { Missing, File, Folder, Other };
 

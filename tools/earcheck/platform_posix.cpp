@@ -12,6 +12,11 @@
 
 namespace earcheck {
 
+bool CommandArguments(int argc, char** argv, std::vector<std::string>& arguments, std::string&) {
+  arguments.assign(argv + 1, argv + argc);
+  return true;
+}
+
 namespace {
 
 // One conversion with iconv; an unconvertible character becomes `bad` and the

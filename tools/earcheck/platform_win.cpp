@@ -3,12 +3,32 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 
+#include "base/text_win.h"
 #include "package/package_tree_win.h"
 #include "tools/earcheck/platform.h"
 
 namespace earcheck {
+
+bool CommandArguments(int, char**, std::vector<std::string>& arguments, std::string& refused) {
+  // The runtime's argv holds the system's look-alikes for what the ANSI page lacks.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return false;
+  arguments.clear();
+  bool ok = true;
+  for (int i = 1; i < count && ok; ++i) {
+    std::string bytes;
+    ok = ear::NarrowExactly(wide[i], ear::kFileSystemCodePage, bytes);
+    if (ok) arguments.push_back(bytes);
+    else refused = bytes;
+  }
+  LocalFree(wide);
+  return ok;
+}
 
 Kind KindOf(const std::string& nativePath) {
   const DWORD a = GetFileAttributesA(nativePath.c_str());
