@@ -37,11 +37,16 @@ using testing_win::BoxInfo;
 using testing_win::ReadBytes;
 using testing_win::WriteBytes;
 
-// Removes a link as itself, never what it points to (under Wine, a Unix link only by rm).
+// Removes a link as itself, never what it points to. Under Wine a Unix link goes only by rm,
+// which may end after Wine has reported the started program's end: wait until it is gone.
 void DeleteTree(const std::string& path) {
   if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) {
-    if (testing_win::UnderWine()) testing_win::RunUnix("Z:\\bin\\rm", "-f \"" + testing_win::UnixPath(path) + "\"");
-    else RemoveDirectoryA(path.c_str());
+    if (!testing_win::UnderWine()) {
+      RemoveDirectoryA(path.c_str());
+      return;
+    }
+    testing_win::RunUnix("Z:\\bin\\rm", "-f \"" + testing_win::UnixPath(path) + "\"");
+    for (int i = 0; i < 100 && testing_win::Exists(path); ++i) Sleep(50);
     return;
   }
   WIN32_FIND_DATAA entry;
@@ -491,7 +496,9 @@ TEST_F(RegistrationScreen, AVenueEntryRefusedForItsLengthIsCorrectedInItsField) 
 }
 
 // What the hand-over would write or rename through a link, or a settings file that another name
-// shares, belongs to something else (a master copy): refused before anything is written.
+// shares, belongs to something else (a master copy): refused before anything is written. A
+// symbolic link to a file cannot be shown here (Wine shows a Unix one as a plain file); the
+// rule's native table holds it.
 TEST_F(RegistrationScreen, EntriesThatAreNotThePackagesOwnAreRefusedBeforeAnyWrite) {
   const std::string master = paths.parentFolder + "master";
   const std::string system = paths.systemFolder.substr(0, paths.systemFolder.size() - 1);

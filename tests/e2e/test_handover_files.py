@@ -1,7 +1,8 @@
 """The hand-over writes only the package's own files, and hands the exam only what reached the
 disk: on a full volume the entries that were not written stop it before the package is hidden
 or renamed; a package that is a link to a master copy, or a settings file that is hard-linked
-to a master's, is refused before anything is written, and the master stays as it was."""
+to a master's, is refused before anything is written, and the master stays as it was. (A
+symbolic link to a file shows as a plain file under Wine: only Windows shows that case.)"""
 import contextlib
 import errno
 import os
