@@ -209,6 +209,11 @@ class RegistrationScreen : public ::testing::Test {
     });
   }
 
+  // The package's measures, each a walk of the whole package, counted into walks.
+  void CountWalks(int& walks) {
+    screen->measurePackage = [&walks](const std::string& package) { return ++walks, LongestPathInside(package); };
+  }
+
   forms::WinControl* Focused() const { return forms::WinControl::FromHandle(GetFocus()); }
 
   std::string exePath;
@@ -284,7 +289,7 @@ TEST_F(RegistrationScreen, FailedChecksFocusTheirEditShowTheMessageAndChangeNoth
     Open({.abb = c.abb});
     TfrmJPZZ0010& s = *screen;
     int walks = 0;
-    s.measurePackage = [&](const std::string& package) { return ++walks, LongestPathInside(package); };
+    CountWalks(walks);
     const std::vector<std::string> before = Snapshot(paths.parentFolder.substr(0, paths.parentFolder.size() - 1));
     s.KaiCdEdt.SetText(c.kaiCd);
     s.JuBanEdt.SetText(c.juBan);
@@ -330,7 +335,7 @@ TEST_F(RegistrationScreen, DebugHandOverInBothModes) {
       return key;
     };
     int walks = 0;
-    s.measurePackage = [&](const std::string& package) { return ++walks, LongestPathInside(package); };
+    CountWalks(walks);
     s.KaiCdEdt.SetText(c.kaiCd);
     s.JuBanEdt.SetText(c.juBan);
     s.SeiEdt.SetText(c.sei);

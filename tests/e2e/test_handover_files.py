@@ -3,32 +3,22 @@ disk: on a full volume the entries that were not written stop it before the pack
 or renamed; a package that is a link to a master copy, or a settings file that is hard-linked
 to a master's, is refused before anything is written, and the master stays as it was. (A
 symbolic link to a file shows as a plain file under Wine: only Windows shows that case.)"""
-import contextlib
 import errno
 import os
 import shutil
-import subprocess
 
 import harness
 import test_registration as reg
+import test_registration_edges as edges
 
 WRITE_FAILED = "システム情報の書き込みに失敗しました。"
 DEPLOY_FAILED = "受験プログラムの展開に失敗しました。"
 
 
-@contextlib.contextmanager
 def small_volume(size):
     """A fresh tmpfs of this size (mount's form: "4m"), unmounted whatever happens."""
-    mount = harness.temp_dir("volume")
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", mount], check=True)
-    try:
-        if harness.ARCH32:
-            harness.restart_server()
-        yield mount
-    finally:
-        harness.tidy_up()  # nothing of ours keeps the mount busy
-        if subprocess.run(["umount", mount]).returncode != 0:
-            subprocess.run(["umount", "-l", mount], check=True)
+    point = harness.temp_dir("volume")
+    return edges.mounted(point, ["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", point])
 
 
 def fill(folder):
