@@ -211,6 +211,14 @@ std::string ReadIniText(std::string_view fileBytes, std::string_view section, st
   return FitIniValue(FindIniValue(ProfileText(fileBytes), section, key).value_or(""));
 }
 
+bool IniHoldsWrittenValue(std::string_view fileBytes, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  std::string line = "[";
+  line.append(section).append("]\r\n").append(key).append("=").append(value);
+  const std::optional<std::string> found = FindIniValue(ProfileText(fileBytes), section, key);
+  return found && found == FindIniValue(line, section, key);
+}
+
 std::vector<int> InvalidShiftJisLines(std::string_view text) {
   std::vector<int> lines;
   int number = 1;

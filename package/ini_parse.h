@@ -40,6 +40,13 @@ int FindIniLine(std::string_view text, std::string_view section, std::string_vie
 // What ReadIniString returns for a file of these bytes: FitIniValue of the value, or "".
 std::string ReadIniText(std::string_view text, std::string_view section, std::string_view key);
 
+// True when a file of these bytes holds what writing value to key in section gave: the
+// profile reader finds the key there with the value it finds in a line "key=value" (blanks
+// around it and one pair of quotes are the reader's, not the file's). A missing key or file
+// text that lost the value fails.
+bool IniHoldsWrittenValue(std::string_view fileBytes, std::string_view section, std::string_view key,
+                          std::string_view value);
+
 // 1-based numbers of the lines that hold bytes that are not Shift-JIS (code page 932):
 // a byte 0x80, 0xA0 or 0xFD-0xFF, or a lead byte without a valid second byte.
 std::vector<int> InvalidShiftJisLines(std::string_view text);

@@ -20,6 +20,32 @@ TEST(IniParse, MissingAndEmptyDifferOnlyBeforeTheDefault) {
   EXPECT_EQ(FindIniValue("[s]\r\nk=" + std::string(3000, 'x'), "s", "k")->size(), 3000u);
 }
 
+TEST(IniParse, AWrittenValueReadsBackOnlyWhereTheFileHoldsIt) {
+#define SHIKEN "\x8e\xf3\x8c\xb1\x8e\xd2\x8f\xee\x95\xf1"  // 受験者情報
+#define KAICD "\x89\xef\x8f\xea\x83\x52\x81\x5b\x83\x68"  // 会場コード
+  struct Case { const char* what; std::string file; std::string value; bool holds; };
+  const std::string head = "[" SHIKEN "]\r\n";
+  const Case cases[] = {
+      {"as written", head + KAICD "=12345\r\n", "12345", true},
+      {"after other keys", head + "x=1\r\n" KAICD "=12345\r\ny=2\r\n", "12345", true},
+      {"an empty file (a full disk)", "", "12345", false},
+      {"cut before the key", head + "x=1\r\n", "12345", false},
+      {"cut inside the value", head + KAICD "=123", "12345", false},
+      {"an old value", head + KAICD "=54321\r\n", "12345", false},
+      {"in another section", "[x]\r\n" KAICD "=12345\r\n", "12345", false},
+      // The reader drops blanks and a pair of quotes in the written line as in the file.
+      {"leading blanks as typed", head + KAICD "=   12\r\n", "   12", true},
+      {"quotes as typed", head + KAICD "=\"12345\"\r\n", "\"12345\"", true},
+      {"a value of blanks", head + KAICD "=  \r\n", "  ", true},
+      {"a value of blanks, key missing", head, "  ", false},
+      {"a UTF-16 file", ini_cases::Utf16(u"\uFEFF[\u53D7\u9A13\u8005\u60C5\u5831]\r\n"
+                                          u"\u4F1A\u5834\u30B3\u30FC\u30C9=\u5C71\u7530\r\n"), YAMADA, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IniHoldsWrittenValue(c.file, SHIKEN, KAICD, c.value), c.holds) << c.what;
+#undef SHIKEN
+#undef KAICD
+}
+
 TEST(IniParse, LineNumbers) {
   const std::string text = "[s]\r\n\r\nk=1\nj=2\rm=3";
   EXPECT_EQ(FindIniLine(text, "s", "k"), 3);

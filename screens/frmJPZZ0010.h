@@ -6,6 +6,7 @@
 #include "package/batch_win.h"
 #include "package/candidate_folder.h"
 #include "package/package_pictures.h"
+#include "package/package_tree_win.h"
 #include "screens/artwork.h"
 #include "screens/registration_rules.h"
 #include "screens/screen_style.h"
@@ -72,9 +73,10 @@ class TfrmJPZZ0010 : public ear::WizardScreen {
   // Run state and the hooks tests replace; not part of the layout.
   bool DebugMode = false;  // "-debug" on the command line, as the shell handed it
   bool Busy = false;       // the OK action's re-entry guard
-  // Where the candidate folder's keys come from, and what starts the launch batch; tests
-  // choose their own.
+  // Where the candidate folder's keys come from, what measures the package's longest path, and
+  // what starts the launch batch; tests choose their own.
   std::function<std::string(std::size_t)> makeRandomKey = [](std::size_t n) { return ear::MakeRandomKey(n); };
+  std::function<std::size_t(const std::string&)> measurePackage = ear::LongestPathInside;
   std::function<bool(const std::string&, const ear::BatchStartArea&)> startBatch = ear::StartBatch;
 };
 

@@ -20,6 +20,7 @@
 #include "forms/application.h"
 #include "package/batch.h"
 #include "package/batch_win.h"
+#include "package/package_tree_win.h"
 #include "package/paths.h"
 #include "screens/frmJPZZ0010.h"
 #include "screens/registration_ok.h"
@@ -27,6 +28,7 @@
 #include "tests/wine/box_watcher.h"
 #include "tests/wine/file_bytes.h"
 #include "tests/wine/timer_proc.h"
+#include "tests/wine/unix_link.h"
 
 namespace ear {
 namespace {
@@ -35,7 +37,18 @@ using testing_win::BoxInfo;
 using testing_win::ReadBytes;
 using testing_win::WriteBytes;
 
+// Removes a link as itself, never what it points to. Under Wine a Unix link goes only by rm,
+// which may end after Wine has reported the started program's end: wait until it is gone.
 void DeleteTree(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (!testing_win::UnderWine()) {
+      RemoveDirectoryA(path.c_str());
+      return;
+    }
+    testing_win::RunUnix("Z:\\bin\\rm", "-f \"" + testing_win::UnixPath(path) + "\"");
+    for (int i = 0; i < 100 && testing_win::Exists(path); ++i) Sleep(50);
+    return;
+  }
   WIN32_FIND_DATAA entry;
   const HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
   if (find != INVALID_HANDLE_VALUE) {
@@ -136,9 +149,10 @@ class RegistrationScreen : public ::testing::Test {
   void SetUp() override {
     exePath = ExecutablePath();
     paths = PackagePathsFor(exePath);
-    // Only this program stays: the parent folder holds nothing but app\ beside it.
-    Clean(paths.parentFolder, "app");
+    // Only this program stays: the parent folder holds nothing but app\ beside it. A package
+    // that links into the parent folder goes while its target is there.
     Clean(paths.exeFolder, exePath.substr(paths.exeFolder.size()));
+    Clean(paths.parentFolder, "app");
   }
 
   void TearDown() override { screen.reset(); }
@@ -178,6 +192,10 @@ class RegistrationScreen : public ::testing::Test {
 
   void Open(const PackageOptions& o = {}) {
     MakePackage(o);
+    Show();
+  }
+
+  void Show() {
     screen = std::make_unique<TfrmJPZZ0010>(nullptr, WizardContext{.exePath = exePath});
     screen->ShowForm();
     forms::App().ProcessMessages();
@@ -189,6 +207,11 @@ class RegistrationScreen : public ::testing::Test {
       PostMessageW(edit.Handle(), WM_KEYDOWN, VK_RETURN, 0);
       forms::App().ProcessMessages();
     });
+  }
+
+  // The package's measures, each a walk of the whole package, counted into walks.
+  void CountWalks(int& walks) {
+    screen->measurePackage = [&walks](const std::string& package) { return ++walks, LongestPathInside(package); };
   }
 
   forms::WinControl* Focused() const { return forms::WinControl::FromHandle(GetFocus()); }
@@ -245,6 +268,7 @@ TEST_F(RegistrationScreen, FailedChecksFocusTheirEditShowTheMessageAndChangeNoth
     const char* enterIn;  // the edit that gets the Enter
     const char* focus;
     std::string text;
+    int walks = 0;  // of the package: only entries that passed their checks are measured against it
   };
   const Case cases[] = {
       {"EAR", "", "678", "", "", "JuBanEdt", "KaiCdEdt", "会場コードを入力してください。"},
@@ -258,12 +282,14 @@ TEST_F(RegistrationScreen, FailedChecksFocusTheirEditShowTheMessageAndChangeNoth
       {"", "", "", "山/田", TARO, "SeiEdt", "SeiEdt", "氏名に使用できない文字が含まれています。"},
       {"", "", "", YAMADA, "太郎?", "SeiEdt", "MeiEdt", "氏名に使用できない文字が含まれています。"},
       {"", "", "", YAMADA, std::string(230, 'a'), "SeiEdt", "MeiEdt",
-       "氏名が長すぎるため、受験者用フォルダーを作成できません。"},
+       "氏名が長すぎるため、受験者用フォルダーを作成できません。", 1},
   };
   for (const Case& c : cases) {
     SetUp();
     Open({.abb = c.abb});
     TfrmJPZZ0010& s = *screen;
+    int walks = 0;
+    CountWalks(walks);
     const std::vector<std::string> before = Snapshot(paths.parentFolder.substr(0, paths.parentFolder.size() - 1));
     s.KaiCdEdt.SetText(c.kaiCd);
     s.JuBanEdt.SetText(c.juBan);
@@ -279,6 +305,7 @@ TEST_F(RegistrationScreen, FailedChecksFocusTheirEditShowTheMessageAndChangeNoth
     EXPECT_EQ(Focused()->name, c.focus) << c.text;
     EXPECT_FALSE(s.Busy);
     EXPECT_EQ(s.ModalResult(), 0);
+    EXPECT_EQ(walks, c.walks) << c.text;
     EXPECT_EQ(Snapshot(paths.parentFolder.substr(0, paths.parentFolder.size() - 1)), before) << c.text;
     screen.reset();
   }
@@ -307,6 +334,8 @@ TEST_F(RegistrationScreen, DebugHandOverInBothModes) {
       keys.erase(keys.begin());
       return key;
     };
+    int walks = 0;
+    CountWalks(walks);
     s.KaiCdEdt.SetText(c.kaiCd);
     s.JuBanEdt.SetText(c.juBan);
     s.SeiEdt.SetText(c.sei);
@@ -315,6 +344,7 @@ TEST_F(RegistrationScreen, DebugHandOverInBothModes) {
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"情報|デバッグ中は削除できません．　"});
     EXPECT_EQ(s.ModalResult(), 1);
     EXPECT_TRUE(s.Busy);
+    EXPECT_EQ(walks, 1);
 
     const std::string candidate = paths.parentFolder + c.name + LBR "Zq9k1" RBR;
     EXPECT_EQ(GetFileAttributesA(paths.package.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -424,11 +454,13 @@ TEST_F(RegistrationScreen, PackageValuesThatSteerAPathAndOverlongEntriesAreRefus
       ASSERT_NE(Focused(), nullptr) << c.what;
       EXPECT_EQ(Focused()->name, c.focus) << c.what;
     }
-    // Refused before anything was written: the screen stays usable, and the same entries are
-    // refused again.
-    EXPECT_FALSE(s.Busy) << c.what;
+    // Refused before anything was written. An entry can be corrected: the same entries are
+    // refused again. A package value cannot: OK and Enter do nothing more.
+    const bool entry = c.focus != nullptr;
+    EXPECT_EQ(s.Busy, !entry) << c.what;
     EXPECT_EQ(s.ModalResult(), 0) << c.what;
-    EXPECT_EQ(Texts(Enter(in, 2)), std::vector<std::string>{"エラー|受験プログラムの展開に失敗しました。"}) << c.what;
+    EXPECT_EQ(Texts(Enter(in, 2)), entry ? std::vector<std::string>{"エラー|受験プログラムの展開に失敗しました。"}
+                                         : std::vector<std::string>{}) << c.what;
     EXPECT_EQ(Snapshot(parent), before) << c.what;
     s.BackBtn.Click();
     EXPECT_EQ(s.ModalResult(), 7) << c.what;
@@ -466,6 +498,65 @@ TEST_F(RegistrationScreen, AVenueEntryRefusedForItsLengthIsCorrectedInItsField) 
   EXPECT_EQ(Texts(WithBoxes(1, [&] { s.OkBtn.Click(); forms::App().ProcessMessages(); })),
             std::vector<std::string>{"情報|デバッグ中は削除できません．　"});
   EXPECT_EQ(s.ModalResult(), 1);
+}
+
+// What the hand-over would write or rename through a link, or a settings file that another name
+// shares, belongs to something else (a master copy): refused before anything is written. A
+// symbolic link to a file cannot be shown here (Wine shows a Unix one as a plain file); the
+// rule's native table holds it.
+TEST_F(RegistrationScreen, EntriesThatAreNotThePackagesOwnAreRefusedBeforeAnyWrite) {
+  const std::string master = paths.parentFolder + "master";
+  const std::string system = paths.systemFolder.substr(0, paths.systemFolder.size() - 1);
+  const auto hardLink = [](const std::string& link, const std::string& target) {
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), target.c_str(), nullptr)) << GetLastError();
+  };
+  struct Case { const char* what; std::function<void()> arrange; };
+  const Case cases[] = {
+      {"the package a link to a master copy",
+       [&] {
+         ASSERT_TRUE(MoveFileA(paths.package.c_str(), master.c_str()));
+         testing_win::MakeFolderLink(master, paths.package);
+       }},
+      {"the system folder a link to a master's",
+       [&] {
+         ASSERT_TRUE(MoveFileA(system.c_str(), master.c_str()));
+         testing_win::MakeFolderLink(master, system);
+       }},
+      {"system.ini hard-linked to a master's",
+       [&] {
+         CreateDirectoryA(master.c_str(), nullptr);
+         ASSERT_TRUE(MoveFileA(paths.systemIni.c_str(), (master + "\\system.ini").c_str()));
+         hardLink(paths.systemIni, master + "\\system.ini");
+       }},
+      {"shiken.ini hard-linked to a master's",
+       [&] {
+         CreateDirectoryA(master.c_str(), nullptr);
+         WriteBytes(master + "\\shiken.ini", Ini({}, "受験者情報"));
+         hardLink(paths.shikenIni, master + "\\shiken.ini");
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MakePackage({});
+    c.arrange();
+    if (HasFatalFailure()) return;
+    Show();
+    TfrmJPZZ0010& s = *screen;
+    s.DebugMode = true;
+    const std::string parent = paths.parentFolder.substr(0, paths.parentFolder.size() - 1);
+    const std::vector<std::string> before = Snapshot(parent), masterBefore = Snapshot(master);
+    s.KaiCdEdt.SetText("12345");
+    s.JuBanEdt.SetText("678");
+    EXPECT_EQ(Texts(Enter(s.JuBanEdt, 2)), std::vector<std::string>{"エラー|受験プログラムの展開に失敗しました。"})
+        << c.what;
+    EXPECT_EQ(Snapshot(master), masterBefore) << c.what;
+    EXPECT_EQ(Snapshot(parent), before) << c.what;
+    EXPECT_TRUE(s.Busy) << c.what;
+    EXPECT_EQ(s.ModalResult(), 0) << c.what;
+    screen.reset();
+    DeleteTree(paths.package);  // the links as themselves, while their targets are there
+    ASSERT_FALSE(testing_win::Exists(paths.package)) << c.what;
+  }
 }
 
 TEST_F(RegistrationScreen, ABatchThatCannotBeStartedIsReportedAtOnce) {

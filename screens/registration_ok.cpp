@@ -9,11 +9,21 @@ namespace ear {
 
 namespace {
 
-CheckResult CheckEntries(RegistrationMode mode, const Entries& e, std::string_view parentFolder,
-                         const PackageSettings& settings, std::size_t longestInside) {
-  if (mode == RegistrationMode::Name) return CheckNames(e.sei, e.mei, parentFolder, settings, longestInside);
+CheckResult CheckEntries(RegistrationMode mode, const Entries& e) {
+  if (mode == RegistrationMode::Name) return CheckNames(e.sei, e.mei);
   const CheckResult venueCode = CheckVenueCode(e.kaiCd);
   return venueCode.ok ? CheckCandidateNumber(e.juBan) : venueCode;
+}
+
+// The entries' room in the candidate folder's paths. The venue code is five bytes: in venue
+// mode only the candidate number can be made shorter.
+CheckResult CheckEntriesFit(RegistrationMode mode, const Entries& e, std::string_view parentFolder,
+                            const PackageSettings& settings, std::size_t longestInside) {
+  if (mode == RegistrationMode::Name) return CheckNamesFit(e.sei, e.mei, parentFolder, settings, longestInside);
+  if (LongestCandidatePath(parentFolder, settings, longestInside, e.kaiCd, e.juBan) > kMaxPathBytes) {
+    return {false, RegistrationEdit::JuBanEdt, kMsgDeployFailed};
+  }
+  return {};
 }
 
 }  // namespace
@@ -23,21 +33,16 @@ HandoverPlan PlanHandover(const PackageSettings& settings, const Entries& entrie
   const PackagePaths paths = PackagePathsFor(place.exePath);
   const RegistrationMode mode = settings.Mode();
   HandoverPlan plan;
-  plan.check = CheckEntries(mode, entries, paths.parentFolder, settings, place.longestInPackage);
+  plan.check = CheckEntries(mode, entries);
   if (!plan.check.ok) return plan;
-
-  const CandidateValues values = ValuesForMode(mode, entries.kaiCd, entries.juBan, entries.sei, entries.mei);
   if (ForbiddenPackageValueKey(settings) != nullptr) {
     plan.refusal = kMsgDeployFailed;
     return plan;
   }
-  // The venue code is five bytes: only the candidate number can be made shorter.
-  if (LongestCandidatePath(paths.parentFolder, settings, place.longestInPackage, values.first, values.second) >
-      kMaxPathBytes) {
-    plan.check = {false, RegistrationEdit::JuBanEdt, kMsgDeployFailed};
-    return plan;
-  }
+  plan.check = CheckEntriesFit(mode, entries, paths.parentFolder, settings, place.longestInPackage());
+  if (!plan.check.ok) return plan;
 
+  const CandidateValues values = ValuesForMode(mode, entries.kaiCd, entries.juBan, entries.sei, entries.mei);
   const CandidateFolder folder =
       ChooseCandidateFolder(paths.parentFolder, settings.Prefix(), values, nextKey, directoryExists);
   plan.candidateFolder = folder.path;
@@ -49,6 +54,7 @@ HandoverPlan PlanHandover(const PackageSettings& settings, const Entries& entrie
   write(kUniqueKeyKey, folder.key);
   write(venue ? kVenueCodeKey : kSurnameKey, values.first);
   write(venue ? kCandidateNumberKey : kGivenNameKey, values.second);
+  plan.ownEntries = {paths.package, paths.systemFolder, paths.systemIni, paths.shikenIni};
   plan.systemFolder = paths.systemFolder;
   plan.package = paths.package;
   plan.examProgram = CandidateExamProgramPath(folder.path, settings.examKindName);

@@ -36,11 +36,12 @@ struct Entries {
 };
 
 // Where the launcher runs: its executable, the folder that holds cmd.exe and ping.exe, and
-// the bytes of the longest path inside its package (LongestCandidatePath's longestInside).
+// the measure of the longest path inside its package (LongestCandidatePath's longestInside),
+// a walk of the whole package that is taken only for entries that passed their checks.
 struct HandoverPlace {
   std::string exePath;
   std::string systemFolder;
-  std::size_t longestInPackage = 0;
+  std::function<std::size_t()> longestInPackage = [] { return std::size_t{0}; };
 };
 
 struct IniWrite {
@@ -63,6 +64,8 @@ struct HandoverPlan {
   std::string candidateFolder;  // the package's new name
   std::string key;              // the key that ends it, written as 固有キー
   std::vector<IniWrite> iniWrites;  // in their order: 固有キー, then the candidate's two values
+  std::vector<std::string> ownEntries;  // written or renamed: must be the package's own, no link
+                                        // and no file that another name shares
   std::string systemFolder;     // hidden (kHiddenArchive) before the rename
   std::string package;          // renamed to candidateFolder
   std::string examProgram;      // looked for after the rename
@@ -72,10 +75,11 @@ struct HandoverPlan {
   bool Refused() const { return !check.ok || !refusal.empty(); }
 };
 
-// The checks of the mode's entries, then the refusals of package values that would steer a
-// path or a batch command and of entries that take a path in the candidate folder past
-// kMaxPathBytes, then the candidate folder (keys drawn until no directory has its name) and
-// everything the run writes. Nothing is on disk yet when it refuses. Throws what nextKey throws.
+// The checks of the mode's entries, then the refusal of package values that would steer a
+// path or a batch command, then (the package measured only now) the refusal of entries that
+// take a path in the candidate folder past kMaxPathBytes, then the candidate folder (keys drawn
+// until no directory has its name) and everything the run writes. Nothing is on disk yet when
+// it refuses. Throws what nextKey throws.
 HandoverPlan PlanHandover(const PackageSettings& settings, const Entries& entries, const HandoverPlace& place,
                           const KeySource& nextKey, const DirExists& directoryExists);
 

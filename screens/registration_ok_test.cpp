@@ -82,12 +82,13 @@ struct PlanRun {
   std::set<std::string> taken;
   int drawn = 0;
   int looks = 0;
+  int walks = 0;  // measures of the package
   HandoverPlan plan;
   PlanRun(const PackageSettings& settings, const Entries& entries, std::set<std::string> existing = {},
           std::size_t longestInPackage = 0)
       : taken(std::move(existing)) {
     HandoverPlace place = kPlace;
-    place.longestInPackage = longestInPackage;
+    place.longestInPackage = [&] { return ++walks, longestInPackage; };
     plan = PlanHandover(
         settings, entries, place, [&] { return keys.at(drawn++); },
         [&](const std::string& path) { return ++looks, taken.count(path) > 0; });
@@ -125,6 +126,8 @@ TEST(HandoverPlan, WritesRenameAndBatchInTheirOrder) {
       EXPECT_EQ(p.iniWrites[i + 1].key, c.shiken[i].key);
       EXPECT_EQ(p.iniWrites[i + 1].value, c.shiken[i].value);
     }
+    EXPECT_EQ(p.ownEntries, (std::vector<std::string>{"C:\\exams\\app\\##TMP##", "C:\\exams\\app\\##TMP##\\system\\",
+                                                      p.iniWrites[0].path, shiken}));
     EXPECT_EQ(p.systemFolder, "C:\\exams\\app\\##TMP##\\system\\");
     EXPECT_EQ(p.package, "C:\\exams\\app\\##TMP##");
     EXPECT_EQ(p.examProgram, folder + "\\[1]" + c.settings.examKindName + ".exe");
@@ -192,6 +195,20 @@ TEST(HandoverPlan, RefusesBeforeAKeyIsDrawn) {
       EXPECT_EQ(p.candidateFolder.size() + 1 + std::max<std::size_t>(c.inside, 17), 259u) << c.what;
     }
   }
+}
+
+TEST(HandoverPlan, MeasuresThePackageOnlyForEntriesThatPassTheirChecks) {
+  struct Case { const char* what; PackageSettings settings; Entries entries; int walks; };
+  const Case cases[] = {
+      {"venue code invalid", Package("EAR"), {"1234", "678", "", ""}, 0},
+      {"candidate number not a number", Package("EAR"), {"12345", "6a", "", ""}, 0},
+      {"name empty", Package(""), {"", "", YAMADA, ""}, 0},
+      {"部種名称 refused", Package("EAR", "", "..\\evil"), {"12345", "678", "", ""}, 0},
+      {"candidate number too long", Package("EAR"), {"12345", std::string(300, '0'), "", ""}, 1},
+      {"names too long", Package(""), {"", "", std::string(300, 'a'), TARO}, 1},
+      {"entries that fit", Package(""), {"", "", YAMADA, TARO}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanRun(c.settings, c.entries).walks, c.walks) << c.what;
 }
 
 TEST(HandoverPlan, AFailingKeySourceFailsThePlan) {

@@ -10,8 +10,9 @@
 #include "package/batch_win.h"
 #include "package/candidate_folder.h"
 #include "package/ini.h"
+#include "package/ini_parse.h"
+#include "package/own_entries_win.h"
 #include "package/package_settings.h"
-#include "package/package_tree_win.h"
 #include "package/paths.h"
 #include "screens/coded_message_win.h"
 #include "screens/frmJPZZ0010.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // The steps of the run that can fail; Done when none did.
-enum class HandoverStep { Done, Plan, WriteIni, Rename, FindExam, WriteBatch, StartBatch, WaitExam };
+enum class HandoverStep { Done, Plan, NotOwn, WriteIni, Rename, FindExam, WriteBatch, StartBatch, WaitExam };
 
 struct HandoverOutcome {
   HandoverStep failed = HandoverStep::Done;
@@ -36,6 +37,7 @@ struct FailureReport {
 
 constexpr FailureReport kFailureReports[] = {
     {HandoverStep::Plan, ear::kMsgIniFailed, true, false},
+    {HandoverStep::NotOwn, ear::kMsgDeployFailed, false, false},
     {HandoverStep::WriteIni, ear::kMsgIniWriteFailed, false, false},
     {HandoverStep::Rename, ear::kMsgIniFailed, true, false},
     {HandoverStep::FindExam, ear::kMsgDeployFailed, false, false},
@@ -65,12 +67,30 @@ void HideFolder(std::string path, DWORD attributes, const std::string& exePath) 
   CloseHandle(handle);
 }
 
+// A settings file is far smaller; a larger one is not read back whole.
+constexpr std::uint64_t kMaxIniBytes = 16u << 20;
+
+// The value as the file's bytes on disk hold it: the profile functions may answer from their
+// cache, and a full disk may have cut the file while the write reported success.
+bool ReadsBack(const ear::IniWrite& w) {
+  const auto bytes = ear::ReadFileBytes(w.path, kMaxIniBytes);
+  return bytes && ear::IniHoldsWrittenValue({reinterpret_cast<const char*>(bytes->data()), bytes->size()},
+                                            w.section, w.key, w.value);
+}
+
 HandoverOutcome RunHandover(TfrmJPZZ0010& screen, const ear::HandoverPlan& plan) {
-  // 1. The key and the candidate's data into the package's settings.
+  // 0. Nothing is written through a link or into a file that another name shares.
+  for (const std::string& entry : plan.ownEntries) {
+    if (!ear::IsOwnEntry(ear::FactsOf(entry))) return {HandoverStep::NotOwn, ""};
+  }
+  // 1. The key and the candidate's data into the package's settings, each read back from disk.
   try {
     for (const ear::IniWrite& w : plan.iniWrites) ear::WriteIniString(w.path, w.section, w.key, w.value);
   } catch (const std::exception& error) {
     return {HandoverStep::WriteIni, error.what()};
+  }
+  for (const ear::IniWrite& w : plan.iniWrites) {
+    if (!ReadsBack(w)) return {HandoverStep::WriteIni, ear::IniWriteErrorText(w.path)};
   }
   // 2. The settings folder hidden, 3. the package renamed: step 4 tells whether it was.
   try {
@@ -130,13 +150,14 @@ void TfrmJPZZ0010::OkBtnClick() {
   try {
     plan = ear::PlanHandover(ear::ReadPackageSettings(Paths()),
                              {KaiCdEdt.Text(), JuBanEdt.Text(), SeiEdt.Text(), MeiEdt.Text()},
-                             {Context().exePath, ear::SystemFolder(), ear::LongestPathInside(Paths().package)},
+                             {Context().exePath, ear::SystemFolder(), [this] { return measurePackage(Paths().package); }},
                              [this] { return makeRandomKey(ear::kRandomKeyLength); }, DirectoryExists);
   } catch (const std::exception& error) {
     Report(*this, {HandoverStep::Plan, error.what()});
     return;
   }
-  // A refusal comes before anything is written: the candidate may correct and try again.
+  // A refusal comes before anything is written. The candidate may correct an entry and try
+  // again; a package value stays what it is.
   if (!plan.check.ok) {
     ShowCheckResult(plan.check);
     Busy = false;
@@ -144,7 +165,6 @@ void TfrmJPZZ0010::OkBtnClick() {
   }
   if (plan.Refused()) {
     ear::ShowCodedMessage(this, plan.refusal, "");
-    Busy = false;
     return;
   }
   Report(*this, RunHandover(*this, plan));

@@ -87,6 +87,13 @@ PackageSettings WithExamKindName(std::string examKindName) {
   return s;
 }
 
+// The names' checks as the OK action runs them, in C:\exam\.
+CheckResult CheckNamesAndFit(std::string_view sei, std::string_view mei, const PackageSettings& settings,
+                             std::size_t longestInside) {
+  const CheckResult names = CheckNames(sei, mei);
+  return names.ok ? CheckNamesFit(sei, mei, "C:\\exam\\", settings, longestInside) : names;
+}
+
 TEST(RegistrationChecks, NamesInTheirOrder) {
   // Parent 8 bytes, no prefix, 部種名称 "b": the longest path is 36 bytes + both names.
   const PackageSettings settings = WithExamKindName("b");
@@ -110,7 +117,7 @@ TEST(RegistrationChecks, NamesInTheirOrder) {
       {std::string(112, 'a'), std::string(112, 'b'), RegistrationEdit::SeiEdt, kMsgNameTooLong},  // tie
   };
   for (const auto& c : cases) {
-    const CheckResult r = CheckNames(c.sei, c.mei, "C:\\exam\\", settings, 0);
+    const CheckResult r = CheckNamesAndFit(c.sei, c.mei, settings, 0);
     EXPECT_EQ(r.ok, c.focus == RegistrationEdit::None) << c.sei << "/" << c.mei;
     EXPECT_EQ(r.focus, c.focus) << c.sei << "/" << c.mei;
     EXPECT_EQ(r.message, c.message) << c.sei << "/" << c.mei;
@@ -120,12 +127,12 @@ TEST(RegistrationChecks, NamesInTheirOrder) {
 TEST(RegistrationChecks, LengthLimitTakesTheExamProgramPathWhenItIsLonger) {
   // 部種名称 of 30 bytes: the exam program path (folder + 38) outgrows the settings path.
   const PackageSettings settings = WithExamKindName("012345678901234567890123456789");
-  EXPECT_TRUE(CheckNames(std::string(100, 'a'), std::string(103, 'b'), "C:\\exam\\", settings, 0).ok);  // 18+203+38 = 259
-  EXPECT_EQ(CheckNames(std::string(100, 'a'), std::string(104, 'b'), "C:\\exam\\", settings, 0).message,
+  EXPECT_TRUE(CheckNamesAndFit(std::string(100, 'a'), std::string(103, 'b'), settings, 0).ok);  // 18+203+38 = 259
+  EXPECT_EQ(CheckNamesAndFit(std::string(100, 'a'), std::string(104, 'b'), settings, 0).message,
             kMsgNameTooLong);
   // A path inside the package of 40 bytes (the exam program's is 37): three bytes fewer for the names.
-  EXPECT_TRUE(CheckNames(std::string(100, 'a'), std::string(100, 'b'), "C:\\exam\\", settings, 40).ok);
-  EXPECT_EQ(CheckNames(std::string(100, 'a'), std::string(101, 'b'), "C:\\exam\\", settings, 40).message,
+  EXPECT_TRUE(CheckNamesAndFit(std::string(100, 'a'), std::string(100, 'b'), settings, 40).ok);
+  EXPECT_EQ(CheckNamesAndFit(std::string(100, 'a'), std::string(101, 'b'), settings, 40).message,
             kMsgNameTooLong);
 }
 

@@ -284,12 +284,15 @@ def test_package_values_that_steer_a_path_and_overlong_numbers_change_nothing():
         assert not harness.message_boxes(timeout=1.5), what
         assert tree(parent) == before, what
         assert not harness.window_exists(EXAM), what
-        # Refused before anything was written: OK stays usable and refuses the same entries again
-        # (a number too long, with the focus in its field); back and close still work.
-        if "number" in what:
+        # Refused before anything was written. A number too long is corrected in its field: OK
+        # refuses the same entries again. A package value cannot be: OK does nothing more. Back
+        # and close still work.
+        number = "number" in what
+        if number:
             assert harness.wdrive("focus", screen["hwnd"])[0]["focus"] == edit(screen, "JuBanEdt")["hwnd"], what
         enter(screen, list(values)[-1])
-        assert box() == ("エラー", "受験プログラムの展開に失敗しました。"), what
+        if number:
+            assert box() == ("エラー", "受験プログラムの展開に失敗しました。"), what
         assert not harness.message_boxes(timeout=1.5), what
         assert tree(parent) == before, what
         if n == 0:

@@ -137,19 +137,26 @@ def test_every_path_of_the_package_stays_within_259_bytes_and_a_refused_number_i
 
 
 @contextlib.contextmanager
+def mounted(point, *commands):
+    """Runs the mount commands (the first makes the mount at point) and yields point, unmounted
+    whatever happens."""
+    subprocess.run(commands[0], check=True)
+    try:
+        for command in commands[1:]:
+            subprocess.run(command, check=True)
+        if harness.ARCH32:
+            harness.restart_server()
+        yield point
+    finally:
+        harness.tidy_up()  # nothing of ours keeps the mount busy
+        if subprocess.run(["umount", point]).returncode != 0:
+            subprocess.run(["umount", "-l", point], check=True)
+
+
 def read_only_view(folder):
     """folder seen read-only at a new mount point (a bind mount), undone whatever happens."""
     view = harness.temp_dir("readonly-view")
-    subprocess.run(["mount", "--bind", folder, view], check=True)
-    try:
-        subprocess.run(["mount", "-o", "remount,bind,ro", view], check=True)
-        if harness.ARCH32:
-            harness.restart_server()
-        yield view
-    finally:
-        harness.tidy_up()  # nothing of ours keeps the mount busy
-        if subprocess.run(["umount", view]).returncode != 0:
-            subprocess.run(["umount", "-l", view], check=True)
+    return mounted(view, ["mount", "--bind", folder, view], ["mount", "-o", "remount,bind,ro", view])
 
 
 def test_a_read_only_location_changes_nothing():

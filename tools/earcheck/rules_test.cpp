@@ -79,7 +79,8 @@ TEST(EarcheckAgainstTheLauncher, BytesLeftAreExactlyWhatTheHandoverAccepts) {
     settings.devCode = "EAR01";
     settings.fileName = c.fileName;
     settings.examKindName = c.examKindName;
-    const ear::HandoverPlace place{budget.parentFolder + "L\\ExamAutoRunner.exe", "C:\\windows\\system32", c.longest};
+    const ear::HandoverPlace place{budget.parentFolder + "L\\ExamAutoRunner.exe", "C:\\windows\\system32",
+                                   [&] { return c.longest; }};
     const auto plan = [&](long long bytes) {
       const std::size_t n = static_cast<std::size_t>(bytes);
       const ear::Entries entries = c.abb.empty() ? ear::Entries{"", "", std::string(n - 1, 'a'), "b"}

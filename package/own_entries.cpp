@@ -1,0 +1,14 @@
+#include "package/own_entries.h"
+
+#include "package/folder_entries.h"
+
+namespace ear {
+
+bool IsOwnEntry(const EntryFacts& facts) {
+  if (!facts.exists) return true;
+  if ((facts.attributes & kAttributeReparsePoint) != 0 && IsLinkTag(facts.reparseTag)) return false;
+  if ((facts.attributes & kAttributeDirectory) != 0) return true;
+  return facts.fileLinks == 1u;
+}
+
+}  // namespace ear
