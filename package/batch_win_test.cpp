@@ -315,7 +315,9 @@ TEST(WriteBatchFile, ReplacesALinkOfItsNameAndNeverWritesWhatItPointsTo) {
     DeleteFileA(batch.c_str());
     EXPECT_EQ(ReadBytes(userFile), userBytes);
   }
-  // Written again over a plain batch: replaced whole, nothing left beside it.
+  // Written again over a plain batch longer than the new text: replaced whole, nothing left
+  // beside it.
+  WriteBytes(batch, "@echo an older batch\r\n");
   WriteBatchFile(batch, "@echo x\r\n");
   EXPECT_EQ(ReadBytes(batch), "@echo x\r\n");
   EXPECT_EQ(Listing(parent), std::vector<std::string>{"ExamAutoRunner.BAT 9"});

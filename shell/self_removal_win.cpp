@@ -67,8 +67,11 @@ DWORD DeleteFilePath(const std::wstring& path, DWORD attributes) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return GetLastError();
-  FILE_DISPOSITION_INFO_EX disposeEx = {FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
-  if (SetFileInformationByHandle(file.Get(), FileDispositionInfoEx, &disposeEx, sizeof disposeEx)) return 0;
+  // FileDispositionInfoEx with FILE_DISPOSITION_FLAG_DELETE | ..._IGNORE_READONLY_ATTRIBUTE
+  // (Windows 10 1809), named by value: the build targets older systems too.
+  constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  DWORD disposeEx = 0x1 | 0x10;
+  if (SetFileInformationByHandle(file.Get(), kDispositionInfoEx, &disposeEx, sizeof disposeEx)) return 0;
   // Systems before Windows 10 1809 lack that flag: the read-only bit is lifted for the delete
   // and put back through the same handle, which still reaches the file once its name is gone.
   FILE_BASIC_INFO basic = {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -362,6 +363,45 @@ TEST(SelfRemoval, DebugModeOnlyWritesTheBatchWhichLaterRemovesTheLauncher) {
   if (!::testing::Test::HasFailure()) RemoveTree(root);
 }
 
+// The names below folder that vanish while remove runs, in the order the system reports them.
+std::vector<std::string> RemovalOrder(const std::string& folder, const std::function<void()>& remove) {
+  const FileHandle watched(CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
+  const KernelHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  std::vector<DWORD> buffer(16384);
+  OVERLAPPED overlapped = {};
+  overlapped.hEvent = event.Get();
+  const auto watch = [&] {
+    ResetEvent(event.Get());
+    return ReadDirectoryChangesW(watched.Get(), buffer.data(), static_cast<DWORD>(buffer.size() * sizeof(DWORD)), TRUE,
+                                 FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, nullptr, &overlapped,
+                                 nullptr);
+  };
+  std::vector<std::string> removed;
+  if (!watched || !watch()) {
+    ADD_FAILURE() << "cannot watch " << folder << ": " << GetLastError();
+    return removed;
+  }
+  remove();
+  DWORD bytes = 0;
+  while (WaitForSingleObject(event.Get(), 2000) == WAIT_OBJECT_0 &&
+         GetOverlappedResult(watched.Get(), &overlapped, &bytes, FALSE) && bytes != 0) {
+    for (const char* at = reinterpret_cast<const char*>(buffer.data());;) {
+      const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
+      if (change->Action == FILE_ACTION_REMOVED) {
+        removed.push_back(Narrow(std::wstring_view(change->FileName, change->FileNameLength / sizeof(wchar_t)),
+                                 kFileSystemCodePage));
+      }
+      if (change->NextEntryOffset == 0) break;
+      at += change->NextEntryOffset;
+    }
+    if (!watch()) break;
+  }
+  CancelIo(watched.Get());
+  return removed;
+}
+
 TEST(SelfRemoval, DeleteFolderTreeEmptiesInnermostFoldersFirst) {
   const std::string root = FreshRoot("tree");
   const std::string package = root + "\\##TMP##";
@@ -373,12 +413,16 @@ TEST(SelfRemoval, DeleteFolderTreeEmptiesInnermostFoldersFirst) {
   const HANDLE held = CreateFileA((package + "\\z").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  try {
-    DeleteFolderTree(package);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.Message(), RemovalFailureText(32, SystemMessage(32), 1));
-  }
+  const std::vector<std::string> order = RemovalOrder(root, [&] {
+    try {
+      DeleteFolderTree(package);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Message(), RemovalFailureText(32, SystemMessage(32), 1));
+    }
+  });
+  // Each folder's folders first, emptied before it goes; then its files.
+  EXPECT_EQ(order, (std::vector<std::string>{"##TMP##\\a\\b\\x", "##TMP##\\a\\b", "##TMP##\\a\\y", "##TMP##\\a"}));
   CloseHandle(held);
   EXPECT_EQ(Listing(package), std::vector<std::string>{"z 1"});
 
