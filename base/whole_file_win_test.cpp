@@ -35,16 +35,16 @@ std::vector<std::string> Listing(const std::string& folder) {
   return names;
 }
 
-// A child process: a cmd that ends at once or waits suspended. Its handle is kept, so that its
-// id is not given to another process meanwhile.
+// A child process: a ping that ends at once or runs for a minute. Its handle is kept, so that
+// its id is not given to another process meanwhile.
 KernelHandle Child(bool live) {
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, MAX_PATH);
-  std::string commandLine = "cmd.exe /d /c exit";
+  std::string commandLine = live ? "ping.exe -n 60 127.0.0.1" : "ping.exe -n 1 127.0.0.1";
   STARTUPINFOA startup = {sizeof startup};
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA((std::string(system) + "\\cmd.exe").c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NO_WINDOW | (live ? CREATE_SUSPENDED : 0), nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessA((std::string(system) + "\\ping.exe").c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
     ADD_FAILURE() << GetLastError();
     return KernelHandle();
   }
@@ -73,6 +73,7 @@ TEST(WholeFileWriter, RemovesOnlyTheStaleTemporaryFilesOfEndedProcesses) {
   std::vector<std::string> expected = Listing(folder);
   std::erase(expected, name(ended, 1));
 
+  ASSERT_EQ(WaitForSingleObject(live.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
   RemoveStaleTemporaryFiles(folder, ".earcheck-");
   EXPECT_EQ(Listing(folder), expected);
   TerminateProcess(live.Get(), 0);
