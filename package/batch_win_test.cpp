@@ -92,7 +92,7 @@ TEST(LaunchBatch, StartsTheExamThenRemovesTheLauncherFolderAndItself) {
       {"unpacked among the candidate's files", "p", "Desktop", "ABC1_2" LBR "zZ9a0" RBR, "[1]TEST.exe", true},
       {"among files, in hostile folders", "p (x86) & q^!;,=", SO " &^%;,=()!" HYO,
        "ABC a&b_x" LBR "k9Z0q" RBR, "[1]A B%&.exe", true},
-      // Wine's cmd drops the "%" from %0, Windows keeps it: under Wine the batch stays.
+      // Under Wine this batch stays (BatchCanDeleteItself).
       {"percent in the parent", "100%完了", "ExamAutoRunner", "ABC1_2" LBR "aB3xZ" RBR, "[1]TEST.exe"},
   };
   char temp[MAX_PATH];

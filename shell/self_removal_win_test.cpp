@@ -157,7 +157,7 @@ TEST(SelfRemoval, RemovesPackageExecutableFolderAndBatchForReal) {
       // No "%" here: Wine's cmd cannot start a batch whose own path holds one.
       {"hostile parent", "p (x86) & q^!;,=", "a b"},
       {"hostile parent of second bytes", SO TA " " UN, HYO},
-      // Wine's cmd drops the "%" from %0, Windows keeps it: under Wine the batch stays.
+      // Under Wine this batch stays (BatchCanDeleteItself).
       {"percent in the parent", "100%完了", "ExamAutoRunner"},
       // Started from an unrelated folder with its own "##TMP##": only the package beside
       // the executable goes.
