@@ -64,7 +64,7 @@ TEST(WholeFileWriter, RemovesOnlyTheStaleTemporaryFilesOfEndedProcesses) {
   };
   const std::string own = TemporaryFileName(".earcheck-", GetCurrentProcessId(), 1);
   for (const std::string& file : {name(ended, 1), name(live, 1), own, std::string(".earcheck-notes.tmp"),
-                                  "~" + name(ended, 1).substr(10)}) {
+                                  TemporaryFileName("~", GetProcessId(ended.Get()), 1)}) {
     WriteBytes(folder + file, "half");
   }
   WriteBytes(folder + "user.ini", "user");

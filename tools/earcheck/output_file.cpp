@@ -25,7 +25,7 @@ std::string TemporaryName(const std::string& fullFile, unsigned long process, in
 void RemoveStaleTemporariesOnce(const std::string& fullFile) {
   static std::set<std::string> swept;
   const std::string folder = FolderOf(fullFile);
-  if (swept.insert(folder).second) RemoveStaleTemporaries(folder.empty() ? "." + std::string(1, NativeSeparator()) : folder);
+  if (swept.insert(folder).second) RemoveStaleTemporaries(folder.empty() ? std::string{'.', NativeSeparator()} : folder);
 }
 
 bool WriteWholeFile(const std::string& fullFile, std::string_view bytes, std::string& reason) {
