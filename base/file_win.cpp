@@ -4,9 +4,23 @@
 
 #include <algorithm>
 
+#include "base/file_names.h"
 #include "base/handle.h"
+#include "base/text_win.h"
 
 namespace ear {
+
+std::wstring LongPath(const std::string& path) {
+  const std::wstring wide = Widen(path, kFileSystemCodePage);
+  if (wide.starts_with(L"\\\\?\\")) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  return LongPathForm(full);
+}
 
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());

@@ -8,6 +8,9 @@
 
 namespace ear {
 
+// A path (CP932 bytes) as the W functions take it: absolute, in the long-path form.
+std::wstring LongPath(const std::string& path);
+
 // True when the path (CP932 bytes) names an existing file; a folder is no file.
 bool FileExists(const std::string& path);
 

@@ -83,7 +83,7 @@ TEST(CleanupBatch, WholeTextForAPlainPath) {
             "RMDIR ^\"C:\\exam\\^\"\r\n"
             "IF EXIST ^\"C:\\exam\\^\" GOTO Lbl1\r\n"
             ":LblEnd\r\n"
-            "DEL ^\"C:\\ExamAutoRunner.BAT^\"\r\n"
+            "DEL %0\r\n"
             "EXIT\r\n");
 }
 
@@ -132,22 +132,20 @@ std::vector<std::string> WithoutPacing(const std::string& batch) {
 // Nine lines in order between the pacing; in a root folder only the executable and the
 // batch go (no folder to leave and remove).
 TEST(CleanupBatch, LinesInOrderBetweenThePacing) {
-  // f empty: a root folder; b: the batch's own path, by which it deletes itself
-  struct Case { std::string exe; std::string e; std::string f; std::string b; };
+  // f empty: a root folder
+  struct Case { std::string exe; std::string e; std::string f; };
   const Case cases[] = {
-      {"C:\\a b\\ExamAutoRunner.exe", "C:\\a^ b\\ExamAutoRunner.exe", "C:\\a^ b\\", "C:\\ExamAutoRunner.BAT"},
+      {"C:\\a b\\ExamAutoRunner.exe", "C:\\a^ b\\ExamAutoRunner.exe", "C:\\a^ b\\"},
       {"C:\\p\\%^&;,=\\ExamAutoRunner.exe", "C:\\p\\%%^^^&^;^,^=\\ExamAutoRunner.exe",
-       "C:\\p\\%%^^^&^;^,^=\\", "C:\\p\\ExamAutoRunner.BAT"},
+       "C:\\p\\%%^^^&^;^,^=\\"},
       {"D:\\" SO WSP HYO "\\" TA "\\ExamAutoRunner.exe",
-       "D:\\" SO "^" WSP HYO "\\" TA "\\ExamAutoRunner.exe", "D:\\" SO "^" WSP HYO "\\" TA "\\",
-       "D:\\" SO "^" WSP HYO "\\ExamAutoRunner.BAT"},
-      {"E:\\(x86)!\\ExamAutoRunner.exe", "E:\\(x86)!\\ExamAutoRunner.exe", "E:\\(x86)!\\", "E:\\ExamAutoRunner.BAT"},
-      {"C:\\ExamAutoRunner.exe", "C:\\ExamAutoRunner.exe", "", "C:\\ExamAutoRunner.BAT"},
-      {"\\\\srv\\a b\\ExamAutoRunner.exe", "\\\\srv\\a^ b\\ExamAutoRunner.exe", "",
-       "\\\\srv\\a^ b\\ExamAutoRunner.BAT"},
+       "D:\\" SO "^" WSP HYO "\\" TA "\\ExamAutoRunner.exe", "D:\\" SO "^" WSP HYO "\\" TA "\\"},
+      {"E:\\(x86)!\\ExamAutoRunner.exe", "E:\\(x86)!\\ExamAutoRunner.exe", "E:\\(x86)!\\"},
+      {"C:\\ExamAutoRunner.exe", "C:\\ExamAutoRunner.exe", ""},
+      {"\\\\srv\\a b\\ExamAutoRunner.exe", "\\\\srv\\a^ b\\ExamAutoRunner.exe", ""},
       // A "%" in the parent folder's name is doubled like any other.
       {"C:\\100%完了\\a\\ExamAutoRunner.exe", "C:\\100%%完了\\a\\ExamAutoRunner.exe",
-       "C:\\100%%完了\\a\\", "C:\\100%%完了\\ExamAutoRunner.BAT"},
+       "C:\\100%%完了\\a\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.exe);
@@ -164,7 +162,7 @@ TEST(CleanupBatch, LinesInOrderBetweenThePacing) {
           "IF EXIST ^\"" + c.f + "^\" GOTO Lbl1",
       });
     }
-    expected.insert(expected.end(), {"DEL ^\"" + c.b + "^\"", "EXIT"});
+    expected.insert(expected.end(), {"DEL %0", "EXIT"});
     EXPECT_EQ(WithoutPacing(CleanupBatchText(c.exe, kSystem)), expected);
   }
 }
@@ -225,7 +223,7 @@ TEST(LaunchBatch, WholeTextForHostilePaths) {
        "IF EXIST \"C:\\p\\e\\\" GOTO Lbl1\r\n"
        "IF EXIST ^\"C:\\p\\e\\^\" GOTO Lbl1\r\n"
        ":Lbl2\r\n"
-       "DEL ^\"C:\\p\\ExamAutoRunner.BAT^\"\r\n"
+       "DEL %0\r\n"
        "EXIT\r\n"},
       {"every sign, second bytes 5C and 5E",
        "D:\\q " WSP "&^%;,=()!\\" SO HYO TA UN "_x\\[1]" UN " " TA ".exe",
@@ -254,7 +252,7 @@ TEST(LaunchBatch, WholeTextForHostilePaths) {
        "IF EXIST \"D:\\q " WSP "&^%%;,=()!\\" SO " " HYO "\\\" GOTO Lbl1\r\n"
        "IF EXIST ^\"D:\\q^ ^" WSP "^&^^%%^;^,^=()!\\" SO "^ " HYO "\\^\" GOTO Lbl1\r\n"
        ":Lbl2\r\n"
-       "DEL ^\"D:\\q^ ^" WSP "^&^^%%^;^,^=()!\\ExamAutoRunner.BAT^\"\r\n"
+       "DEL %0\r\n"
        "EXIT\r\n"},
       // In a drive's root only the executable and the batch go: no RMDIR of the root.
       {"root", "C:\\A_1\x81\x6dk\x81\x6e\\[1]T.exe", "C:\\ExamAutoRunner.exe", "C:\\",
@@ -273,7 +271,7 @@ TEST(LaunchBatch, WholeTextForHostilePaths) {
        "IF EXIST \"C:\\ExamAutoRunner.exe\" GOTO Lbl0\r\n"
        "IF EXIST ^\"C:\\ExamAutoRunner.exe^\" GOTO Lbl0\r\n"
        ":Lbl2\r\n"
-       "DEL ^\"C:\\ExamAutoRunner.BAT^\"\r\n"
+       "DEL %0\r\n"
        "EXIT\r\n"},
   };
   for (const auto& c : cases) {
@@ -307,7 +305,7 @@ TEST(LaunchBatch, TwelveLinesInOrderBetweenThePacing) {
       "RMDIR ^\"C:\\p\\a^ b\\^\"",
       "IF EXIST ^\"C:\\p\\a^ b\\^\" GOTO Lbl1",
       ":Lbl2",
-      "DEL ^\"C:\\p\\ExamAutoRunner.BAT^\"",
+      "DEL %0",
       "EXIT",
   };
   EXPECT_EQ(lines, expected);

@@ -20,18 +20,4 @@ std::uint32_t WritableAttributes(std::uint32_t attributes) {
   return kept != 0 ? kept : kAttributeNormal;
 }
 
-std::wstring LongPathForm(std::wstring_view absolutePath) {
-  if (absolutePath.starts_with(L"\\\\?\\")) return std::wstring(absolutePath);
-  if (absolutePath.starts_with(L"\\\\.\\")) return L"\\\\?\\" + std::wstring(absolutePath.substr(4));
-  if (absolutePath.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + std::wstring(absolutePath.substr(2));
-  return L"\\\\?\\" + std::wstring(absolutePath);
-}
-
-std::wstring JoinWide(std::wstring_view folder, std::wstring_view name) {
-  std::wstring path(folder);
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  path += name;
-  return path;
-}
-
 }  // namespace ear

@@ -1,9 +1,11 @@
 #pragma once
 // The rules for walking a folder on disk by its Unicode names: what each listed entry is (a
-// link is never followed), and the long-path form entries are addressed by.
+// link is never followed). Entries are addressed in the long-path form of base/file_names.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/file_names.h"
 
 namespace ear {
 
@@ -32,13 +34,5 @@ EntryAction ActionFor(std::wstring_view name, std::uint32_t attributes, std::uin
 // The attributes to set so that the entry can be deleted, or 0 when they may stay: a read-only
 // entry loses only that bit.
 std::uint32_t WritableAttributes(std::uint32_t attributes);
-
-// An absolute path in the long-path form ("\\?\C:\...", "\\?\UNC\server\share\..."), which the
-// system takes as it stands: no length limit, trailing dots and spaces of names kept. A path
-// already in that form stays; one in the device form ("\\.\") is put in it.
-std::wstring LongPathForm(std::wstring_view absolutePath);
-
-// folder + "\" + name, with the separator only when folder lacks one.
-std::wstring JoinWide(std::wstring_view folder, std::wstring_view name);
 
 }  // namespace ear

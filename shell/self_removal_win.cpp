@@ -6,6 +6,7 @@
 #include "base/handle.h"
 #include "base/system_error.h"
 #include "base/text_win.h"
+#include "base/file_win.h"
 #include "forms/dialogs.h"
 #include "package/batch.h"
 #include "package/batch_win.h"
@@ -58,66 +59,110 @@ DWORD RemoveLink(const std::wstring& path) {
   return 0;
 }
 
-// Deletes a plain file, read-only or not. Returns 0 or the system error code.
+// Deletes a plain file, read-only or not, through one handle opened on the entry itself. The
+// attributes belong to the file, not to its name: a read-only file hard-linked from elsewhere
+// keeps them. Returns 0 or the system error code.
 DWORD DeleteFilePath(const std::wstring& path, DWORD attributes) {
-  if (const DWORD writable = WritableAttributes(attributes)) SetFileAttributesW(path.c_str(), writable);
-  return DeleteFileW(path.c_str()) ? 0 : GetLastError();
+  FileHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) return GetLastError();
+  // FileDispositionInfoEx with FILE_DISPOSITION_FLAG_DELETE | ..._IGNORE_READONLY_ATTRIBUTE
+  // (Windows 10 1809), named by value: the build targets older systems too.
+  constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  DWORD disposeEx = 0x1 | 0x10;
+  if (SetFileInformationByHandle(file.Get(), kDispositionInfoEx, &disposeEx, sizeof disposeEx)) return 0;
+  // Systems before Windows 10 1809 lack that flag: the read-only bit is lifted for the delete
+  // and put back through the same handle, which still reaches the file once its name is gone.
+  FILE_BASIC_INFO basic = {};
+  if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) return GetLastError();
+  const DWORD writable = WritableAttributes(basic.FileAttributes != 0 ? basic.FileAttributes : attributes);
+  if (writable != 0) {
+    FILE_BASIC_INFO lifted = {};
+    lifted.FileAttributes = writable;
+    if (!SetFileInformationByHandle(file.Get(), FileBasicInfo, &lifted, sizeof lifted)) return GetLastError();
+  }
+  FILE_DISPOSITION_INFO dispose = {TRUE};
+  const DWORD error =
+      SetFileInformationByHandle(file.Get(), FileDispositionInfo, &dispose, sizeof dispose) ? 0 : GetLastError();
+  if (writable != 0) {
+    FILE_BASIC_INFO restored = {};
+    restored.FileAttributes = basic.FileAttributes;
+    SetFileInformationByHandle(file.Get(), FileBasicInfo, &restored, sizeof restored);
+  }
+  return error;
 }
 
-// Empties folder and removes it, going on past every failure, each counted in tally. Returns
-// whether the folder is gone; a folder that still holds what could not go is not counted itself.
-bool RemoveTree(const Listed& folder, RemovalTally& tally) {
+// A folder being emptied: its listing, taken whole before anything in it is deleted, and how
+// far the walk has gone into it.
+struct Level {
+  Listed folder;
   std::vector<Listed> folders, files;
-  {
-    WIN32_FIND_DATAW found;
-    FindHandle find(FindFirstFileW(JoinWide(folder.path, L"*").c_str(), &found));
-    if (find) {
-      do {
-        const Listed entry = Entry(folder.path, found);
-        if (entry.action == EntryAction::kSkip) continue;
-        ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? folders : files).push_back(entry);
-      } while (FindNextFileW(find.Get(), &found));
-    }
+  std::size_t nextFolder = 0;
+  bool empty = true;  // nothing of it has stayed so far
+};
+
+Level Opened(const Listed& folder) {
+  Level level{folder};
+  WIN32_FIND_DATAW found;
+  FindHandle find(FindFirstFileW(JoinWide(folder.path, L"*").c_str(), &found));
+  if (find) {
+    do {
+      const Listed entry = Entry(folder.path, found);
+      if (entry.action == EntryAction::kSkip) continue;
+      ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? level.folders : level.files).push_back(entry);
+    } while (FindNextFileW(find.Get(), &found));
   }
-  bool empty = true;
-  for (const std::vector<Listed>* list : {&folders, &files}) {
-    for (const Listed& entry : *list) {
-      DWORD error = 0;
-      switch (entry.action) {
-        case EntryAction::kDeleteFolder:
-          empty &= RemoveTree(entry, tally);
-          continue;
-        case EntryAction::kRemoveLink:
-          error = RemoveLink(entry.path);
-          break;
-        default:
-          error = DeleteFilePath(entry.path, entry.attributes);
-          break;
-      }
-      if (error != 0) {
-        tally.Failed(error);
-        empty = false;
-      }
-    }
-  }
-  if (!empty) return false;
-  if (const DWORD writable = WritableAttributes(folder.attributes)) SetFileAttributesW(folder.path.c_str(), writable);
-  if (RemoveDirectoryW(folder.path.c_str())) return true;
-  tally.Failed(GetLastError());
-  return false;
+  return level;
 }
 
-// The folder's own path, absolute, in the long-path form: converted from bytes once, here.
+DWORD DeleteEntry(const Listed& entry) {
+  return entry.action == EntryAction::kRemoveLink ? RemoveLink(entry.path) : DeleteFilePath(entry.path, entry.attributes);
+}
+
+// Empties top and removes it, going on past every failure, each counted in tally: innermost
+// folders first, then the files of each level, then the folder itself. A folder that still
+// holds what could not go is not counted itself. The walk keeps its own stack: a package may be
+// nested far deeper than the thread's stack could follow.
+void RemoveTree(const Listed& top, RemovalTally& tally) {
+  std::vector<Level> levels;
+  levels.push_back(Opened(top));
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.nextFolder < level.folders.size()) {
+      const Listed& entry = level.folders[level.nextFolder++];
+      if (entry.action == EntryAction::kDeleteFolder) {
+        levels.push_back(Opened(entry));  // level is not used past this point
+      } else if (const DWORD error = DeleteEntry(entry)) {
+        tally.Failed(error);
+        level.empty = false;
+      }
+      continue;
+    }
+    for (const Listed& entry : level.files) {
+      if (const DWORD error = DeleteEntry(entry)) {
+        tally.Failed(error);
+        level.empty = false;
+      }
+    }
+    bool gone = false;
+    if (level.empty) {
+      const Listed& folder = level.folder;
+      if (const DWORD writable = WritableAttributes(folder.attributes)) SetFileAttributesW(folder.path.c_str(), writable);
+      gone = RemoveDirectoryW(folder.path.c_str());
+      if (!gone) tally.Failed(GetLastError());
+    }
+    levels.pop_back();
+    if (!gone && !levels.empty()) levels.back().empty = false;
+  }
+}
+
+// The folder's own path in the long-path form, without a trailing separator: its own name,
+// not its listing.
 std::wstring WidePath(const std::string& folder) {
-  const std::wstring wide = Widen(folder, kFileSystemCodePage);
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) ThrowLastError();
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) ThrowLastError();
-  full.resize(length);
-  if (full.size() > 3 && full.back() == L'\\') full.pop_back();  // the folder's own name, not its listing
-  return LongPathForm(full);
+  std::wstring path = LongPath(folder);
+  if (path.size() > 7 && path.back() == L'\\') path.pop_back();  // "\\?\C:\" stays
+  return path;
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ inline bool UnderWine() {
   return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+// Whether "DEL %0" finds the batch at batchPath. Wine's cmd drops a "%" of the batch's own path
+// from %0 (a parent folder "100%完了" comes back as "100完了"), so there the batch stays; Windows
+// keeps the "%".
+inline bool BatchCanDeleteItself(const std::string& batchPath) {
+  return !UnderWine() || batchPath.find('%') == std::string::npos;
+}
+
 // The Unix name of a Windows path under Wine; empty elsewhere.
 inline std::string UnixPath(const std::wstring& path) {
   using ToUnix = char* (*)(const wchar_t*);

@@ -3,7 +3,7 @@
 // bytes go to a new temporary file in the destination's folder, which is renamed over the
 // destination once all of them are written. A rename replaces a link, never what it points
 // to; a write that fails leaves the old file (or none) and removes its temporary file.
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,8 @@ namespace earcheck {
 class OutputFile {
  public:
   // Makes the temporary file beside `fullFile` (created exclusively, under a name no other
-  // file has). Ok() says whether that worked, Reason() why not.
+  // file has). Ok() says whether that worked, Reason() why not. The first file of a run in a
+  // folder also removes the temporary files that ended earcheck runs left there.
   explicit OutputFile(std::string fullFile);
   // Removes the temporary file unless Commit() has renamed it.
   ~OutputFile();
@@ -21,8 +22,8 @@ class OutputFile {
 
   // False from the first failure on; nothing later is written.
   bool Write(std::string_view bytes);
-  // Closes the temporary file and renames it over the destination; false, with the reason,
-  // when a write, the close or the rename failed (the destination is then as it was).
+  // Flushes and closes the temporary file and renames it over the destination; false, with
+  // the reason, when a write, the close or the rename failed (the destination is then as it was).
   bool Commit();
 
   bool Ok() const { return reason_.empty(); }
@@ -30,15 +31,9 @@ class OutputFile {
   const std::string& Reason() const { return reason_; }
 
  private:
-  void Fail();
-  void Close();
-  void Discard();
-  void Flush();    // the bytes on the disk before the rename
-  void Replace();  // the temporary file renamed over the destination
-
-  std::string file_, temp_, reason_;
-  std::intptr_t handle_;
-  bool open_ = false;
+  struct Temporary;  // the platform's temporary file
+  std::unique_ptr<Temporary> temp_;
+  std::string reason_;
 };
 
 // The whole of `bytes` as the file `fullFile`, through OutputFile; false with the reason.
@@ -50,8 +45,19 @@ bool WriteWholeFile(const std::string& fullFile, std::string_view bytes, std::st
 // package counts. False when nothing is at `fullFile`.
 bool IsPackageFile(const std::string& fullFile, const std::string& packageNativePath);
 
+// The start of the temporary files' names: ".earcheck-<process in hex>-<attempt>.tmp".
+inline constexpr std::string_view kTemporaryPrefix = ".earcheck-";
+
 // The temporary file's name for `fullFile`: in its folder, named after this process and a
 // number that is tried in turn (a name taken by another file is never used).
 std::string TemporaryName(const std::string& fullFile, unsigned long process, int attempt);
+
+// Deletes the temporary files in `folder` (native, with its separator) whose earcheck process
+// has ended: a killed run leaves its half-written file there. Never a live process's, never a
+// file of another name, a link or a file with another name (a hard link).
+void RemoveStaleTemporaries(const std::string& folder);
+
+// RemoveStaleTemporaries for the folder of `fullFile`, once a run.
+void RemoveStaleTemporariesOnce(const std::string& fullFile);
 
 }  // namespace earcheck

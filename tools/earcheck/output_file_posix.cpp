@@ -1,57 +1,58 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "base/file_names.h"
 #include "tools/earcheck/output_file.h"
 
 namespace earcheck {
 
-OutputFile::OutputFile(std::string fullFile) : file_(std::move(fullFile)), handle_(-1) {
-  for (int attempt = 1; attempt < 1000; ++attempt) {
-    temp_ = TemporaryName(file_, static_cast<unsigned long>(::getpid()), attempt);
+struct OutputFile::Temporary {
+  std::string file, name;
+  int fd = -1;
+};
+
+namespace {
+
+void Fail(std::string& reason) {
+  if (reason.empty()) reason = std::strerror(errno);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string fullFile) : temp_(new Temporary{std::move(fullFile)}) {
+  RemoveStaleTemporariesOnce(temp_->file);
+  for (int attempt = 1; attempt <= ear::kTemporaryFileAttempts; ++attempt) {
+    temp_->name = TemporaryName(temp_->file, static_cast<unsigned long>(::getpid()), attempt);
     // O_EXCL also refuses a link of that name: nothing but a new file is written.
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      handle_ = fd;
-      open_ = true;
-      return;
-    }
+    temp_->fd = ::open(temp_->name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temp_->fd >= 0) return;
     if (errno != EEXIST) break;
   }
-  Fail();
+  Fail(reason_);
+  temp_->name.clear();
 }
 
-OutputFile::~OutputFile() { Discard(); }
-
-void OutputFile::Fail() {
-  if (reason_.empty()) reason_ = std::strerror(errno);
-}
-
-void OutputFile::Close() {
-  if (handle_ < 0) return;
-  if (::close(static_cast<int>(handle_)) != 0) Fail();
-  handle_ = -1;
-}
-
-void OutputFile::Discard() {
-  Close();
-  if (open_) ::unlink(temp_.c_str());
-  open_ = false;
+OutputFile::~OutputFile() {
+  if (temp_->fd >= 0) ::close(temp_->fd);
+  if (!temp_->name.empty()) ::unlink(temp_->name.c_str());
 }
 
 bool OutputFile::Write(std::string_view bytes) {
   while (Ok() && !bytes.empty()) {
-    const ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    const ssize_t n = ::write(temp_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
-      Fail();
+      Fail(reason_);
       break;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -59,12 +60,33 @@ bool OutputFile::Write(std::string_view bytes) {
   return Ok();
 }
 
-void OutputFile::Flush() {
-  if (::fsync(static_cast<int>(handle_)) != 0 && errno != EINVAL) Fail();
+bool OutputFile::Commit() {
+  if (Ok() && ::fsync(temp_->fd) != 0 && errno != EINVAL) Fail(reason_);
+  // The close can report what the writes did not (a full disk, a network share).
+  if (temp_->fd >= 0 && ::close(temp_->fd) != 0) Fail(reason_);
+  temp_->fd = -1;
+  // The rename replaces the destination's own entry: a link is replaced, never followed.
+  if (Ok() && ::rename(temp_->name.c_str(), temp_->file.c_str()) != 0) Fail(reason_);
+  // Renamed, or removed: no temporary file stays either way.
+  if (!Ok() && !temp_->name.empty()) ::unlink(temp_->name.c_str());
+  temp_->name.clear();
+  return Ok();
 }
 
-void OutputFile::Replace() {
-  if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail();
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::optional<unsigned long> owner = ear::TemporaryFileOwner(e->d_name, kTemporaryPrefix);
+    // kill with no signal asks only whether the process is there; EPERM: there, not ours.
+    if (!owner || *owner == static_cast<unsigned long>(::getpid()) ||
+        ::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    const std::string path = folder + e->d_name;
+    struct stat own;
+    if (::lstat(path.c_str(), &own) == 0 && S_ISREG(own.st_mode) && own.st_nlink == 1) ::unlink(path.c_str());
+  }
 }
 
 namespace {

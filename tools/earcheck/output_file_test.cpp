@@ -2,7 +2,10 @@
 // left half; and a destination that is a file of the package, by identity.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +96,35 @@ TEST_F(OutputFileTest, AnExistingTemporaryNameIsNeverUsed) {
   EXPECT_EQ(Read(page), "<html>");
   EXPECT_EQ(Read(root_ / "pkg" / "system" / "system.ini"), "[基本情報]\r\n");
   EXPECT_TRUE(fs::is_symlink(taken));
+}
+
+// A run killed mid-write leaves its temporary file: the next run's first file in that folder
+// removes it, and nothing of a live process, nothing of another name, no link and no file with a
+// second name.
+TEST_F(OutputFileTest, StaleTemporaryFilesOfEndedRunsAreRemoved) {
+  const fs::path out = root_ / "stale";
+  fs::create_directories(out);
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const auto name = [&](pid_t process, int attempt) {
+    return fs::path(earcheck::TemporaryName((out / "r.html").string(), static_cast<unsigned long>(process), attempt));
+  };
+  const fs::path stale = name(ended, 1), live = name(::getppid(), 1);
+  const fs::path userFile = out / ".earcheck-notes.tmp", hard = name(ended, 2), soft = name(ended, 3);
+  for (const fs::path& p : {stale, live, userFile}) Write(p, "half");
+  fs::create_hard_link(root_ / "pkg" / "system" / "system.ini", hard);
+  fs::create_symlink(root_ / "pkg" / "system" / "system.ini", soft);
+  fs::create_directories(name(ended, 4));
+
+  std::string reason;
+  ASSERT_TRUE(earcheck::WriteWholeFile((out / "r.html").string(), "<html>", reason)) << reason;
+  std::vector<std::string> expected = {"r.html"};
+  for (const fs::path& p : {live, userFile, hard, soft, name(ended, 4)}) expected.push_back(p.filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(out), expected);
+  EXPECT_EQ(Read(root_ / "pkg" / "system" / "system.ini"), "[基本情報]\r\n");
 }
 
 TEST_F(OutputFileTest, PackageFilesByIdentity) {

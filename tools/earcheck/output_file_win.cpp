@@ -1,92 +1,47 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <optional>
 
 #include "base/handle.h"
 #include "base/system_error.h"
-#include "base/text_win.h"
+#include "base/file_win.h"
+#include "base/whole_file_win.h"
 #include "tools/earcheck/output_file.h"
 
 namespace earcheck {
 
+struct OutputFile::Temporary {
+  ear::WholeFileWriter writer;
+};
+
 namespace {
 
-// A full path for the W functions, with the long-path prefix: no length limit, and a name's
-// trailing dot or space is kept.
-std::wstring WidePath(const std::string& nativePath) {
-  const std::wstring w = ear::Widen(nativePath, ear::kFileSystemCodePage);
-  if (w.starts_with(L"\\\\?\\")) return w;
-  if (w.size() >= 3 && w[1] == L':' && w[2] == L'\\') return L"\\\\?\\" + w;
-  if (w.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + w.substr(2);
-  return w;
+std::string ReasonFor(unsigned long code) {
+  std::string reason = ear::SystemMessage(code);
+  return reason.empty() ? "システムエラー " + std::to_string(code) : reason;
 }
-
-HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
 
-OutputFile::OutputFile(std::string fullFile)
-    : file_(std::move(fullFile)), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
-  for (int attempt = 1; attempt < 1000; ++attempt) {
-    temp_ = TemporaryName(file_, GetCurrentProcessId(), attempt);
-    // CREATE_NEW also refuses a link of that name: nothing but a new file is written.
-    const HANDLE h = CreateFileW(WidePath(temp_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(h);
-      open_ = true;
-      return;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-  }
-  Fail();
+OutputFile::OutputFile(std::string fullFile) {
+  RemoveStaleTemporariesOnce(fullFile);
+  temp_.reset(new Temporary{ear::WholeFileWriter(fullFile, kTemporaryPrefix)});
+  if (temp_->writer.Failed() != ear::WholeFileWriter::Step::kNone) reason_ = ReasonFor(temp_->writer.Code());
 }
 
-OutputFile::~OutputFile() { Discard(); }
-
-void OutputFile::Fail() {
-  if (!reason_.empty()) return;
-  const DWORD code = GetLastError();
-  reason_ = ear::SystemMessage(code);
-  if (reason_.empty()) reason_ = "システムエラー " + std::to_string(code);
-}
-
-void OutputFile::Close() {
-  if (AsHandle(handle_) == INVALID_HANDLE_VALUE) return;
-  if (!CloseHandle(AsHandle(handle_))) Fail();
-  handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-}
-
-void OutputFile::Discard() {
-  Close();
-  if (open_) DeleteFileW(WidePath(temp_).c_str());
-  open_ = false;
-}
+OutputFile::~OutputFile() = default;
 
 bool OutputFile::Write(std::string_view bytes) {
-  while (Ok() && !bytes.empty()) {
-    const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 24));
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(handle_), bytes.data(), part, &written, nullptr) || written == 0) {
-      if (written == 0 && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_WRITE_FAULT);
-      Fail();
-      break;
-    }
-    bytes.remove_prefix(written);
-  }
+  if (Ok() && !temp_->writer.Write(bytes)) reason_ = ReasonFor(temp_->writer.Code());
   return Ok();
 }
 
-void OutputFile::Flush() {
-  if (!FlushFileBuffers(AsHandle(handle_))) Fail();
+bool OutputFile::Commit() {
+  if (!temp_->writer.Commit() && Ok()) reason_ = ReasonFor(temp_->writer.Code());
+  return Ok();
 }
 
-void OutputFile::Replace() {
-  if (!MoveFileExW(WidePath(temp_).c_str(), WidePath(file_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    Fail();
-  }
-}
+void RemoveStaleTemporaries(const std::string& folder) { ear::RemoveStaleTemporaryFiles(folder, kTemporaryPrefix); }
 
 namespace {
 
@@ -131,11 +86,11 @@ bool Holds(const std::wstring& folder, const FileId& want, int depth) {
 }  // namespace
 
 bool IsPackageFile(const std::string& fullFile, const std::string& packageNativePath) {
-  const std::wstring file = WidePath(fullFile);
+  const std::wstring file = ear::LongPath(fullFile);
   bool folder = false;
   const std::optional<FileId> want = IdOf(file, &folder);
   if (!want || folder) return false;
-  return Holds(WidePath(packageNativePath), *want, 0);
+  return Holds(ear::LongPath(packageNativePath), *want, 0);
 }
 
 }  // namespace earcheck
