@@ -131,6 +131,7 @@ Checked CheckPaths(const earcheck::Options& o) {
       Err("earcheck: ");
       std::fwrite(path.data(), 1, path.size(), stderr);
       Err(" はパッケージではありません（「system」フォルダーがありません）。\n");
+      for (const std::string& line : earcheck::MisnamedPackages(path)) Err("  " + line + "\n");
       c.notPackage = true;
       c.skipped.push_back(path);
       continue;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace earcheck {
 
@@ -20,6 +21,9 @@ std::string FullPath(const std::string& nativePath);
 // each name as it will be in Shift-JIS (what the launcher's hand-over counts; a character
 // without a Shift-JIS form counts ear::kUnrepresentableCharBytes); links are not followed.
 std::size_t LongestPathInside(const std::string& nativeFolder);
+
+// The names in a native folder (without "." and ".."), sorted; empty when it cannot be read.
+std::vector<std::string> NamesIn(const std::string& nativeFolder);
 
 // The native separator ('/' natively, '\\' on Windows).
 char NativeSeparator();

@@ -517,6 +517,42 @@ class Command(unittest.TestCase):
         self.assertEqual((rc, T.parse_json(out)), (2, {"packages": []}))
         self.assertEqual(err.decode("utf-8"), "earcheck: %s はパッケージではありません（「system」フォルダーがありません）。\n" % empty)
 
+    def test_a_misnamed_package_beside_is_named(self):
+        # The launcher takes "##TMP##" alone; earcheck says which folder or zip was meant.
+        take = "ランチャーは実行ファイルの横の「##TMP##」という名前のフォルダーだけを使います。"
+        by_content = "  「%s」はパッケージです（system\\system.ini があります）。" + take + "名前を「##TMP##」に変えてください。\n"
+        by_name = "  「%s」はパッケージの名前に似ています。" + take + "名前を「##TMP##」に変えてください。\n"
+        zipped = ("  「%s」は zip ファイルです。ランチャーも earcheck も zip の中は読みません。" + take +
+                  "zip を展開し、中のパッケージを「##TMP##」としてランチャーの横に置いてください。\n")
+
+        def zip_of(folder, name, entry):
+            import zipfile
+            with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
+                z.writestr(entry, b"[x]\r\n")
+
+        cases = [
+            ("an Explorer copy", lambda f: shutil.copytree(os.path.join(BASE, "##TMP##"), os.path.join(f, "##TMP## - コピー")),
+             by_content % "##TMP## - コピー"),
+            ("another name with the package's content", lambda f: shutil.copytree(os.path.join(BASE, "##TMP##"), os.path.join(f, "exam")),
+             by_content % "exam"),
+            ("an empty TMP", lambda f: os.mkdir(os.path.join(f, "TMP")), by_name % "TMP"),
+            ("full-width", lambda f: os.mkdir(os.path.join(f, "＃＃ＴＭＰ＃＃")), by_name % "＃＃ＴＭＰ＃＃"),
+            ("##TMP## (2)", lambda f: os.mkdir(os.path.join(f, "##tmp## (2)")), by_name % "##tmp## (2)"),
+            ("a zip by its name", lambda f: zip_of(f, "##TMP##.zip", "x.txt"), zipped % "##TMP##.zip"),
+            ("a zip by its content", lambda f: zip_of(f, "exam.ZIP", "##TMP##/system/system.ini"), zipped % "exam.ZIP"),
+            ("nothing like it", lambda f: (os.mkdir(os.path.join(f, "docs")), zip_of(f, "other.zip", "docs/readme.txt")), ""),
+        ]
+        for what, make, hint in cases:
+            with self.subTest(what):
+                folder = os.path.join(WORK, "misnamed")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                make(folder)
+                rc, out, err = check([folder])
+                self.assertEqual(err.decode("utf-8"), "earcheck: %s はパッケージではありません（「system」フォルダーがありません）。\n%s"
+                                 % (folder, hint))
+                self.assertEqual(rc, 2)
+
     def test_json_stays_utf8_for_a_path_that_is_not(self):
         # Natively a path is any bytes; a byte outside well-formed UTF-8 is written as the escape
         # of U+DC80 + byte (Python's "surrogateescape"), so os.fsencode gives the path back.
