@@ -467,7 +467,7 @@ class Command(unittest.TestCase):
         rc, out, err = check([], "--reference")
         self.assertEqual((rc, err), (0, b""))
         lines = [line.split("\t") for line in out.decode("utf-8").splitlines()]
-        self.assertEqual({fields[0] for fields in lines}, {"ini", "picture", "finding"})
+        self.assertEqual({fields[0] for fields in lines}, {"ini", "picture", "finding", "message"})
         keys = {fields[3] for fields in lines if fields[0] == "ini"}
         pictures = {fields[1].split("\\")[-1].split(".")[0] for fields in lines if fields[0] == "picture"}
         # What the clean sample package's report names is all in the reference.
