@@ -101,10 +101,10 @@ FindingKind MissingKind(ear::WhenMissing missing) {
   return FindingKind::PictureMissingSilent;
 }
 
-// The settings file's name and what the launcher does without it; empty: no file is needed.
+// The settings file's name and what the launcher does without it.
 struct SettingsFileMeaning {
   const char* name;
-  const char* missing;
+  std::string missing;
 };
 
 SettingsFileMeaning MeaningOf(ear::SettingsFile file) {
@@ -115,7 +115,7 @@ SettingsFileMeaning MeaningOf(ear::SettingsFile file) {
       return {"setup.ini", "受験タイプと部種名称は空として読まれ、標準のレイアウトで表示し、試験プログラムを「[1].exe」として探します。"};
     case ear::SettingsFile::Shiken: break;
   }
-  return {"shiken.ini", "登録のときに受験者情報を書き込めず、「E11システム情報の書き込みに失敗しました。」が表示されます。"};
+  return {"shiken.ini", "登録のときに受験者情報を書き込めず、" + AsShown(ear::kMsgIniWriteFailed) + "が表示されます。"};
 }
 
 // The profile text of a settings file held whole; empty for one that was not read.

@@ -153,6 +153,8 @@ class Findings(unittest.TestCase):
              finding(E, SYS, None, "system.ini がありません。ランチャーは試験名、画像、モードなどのキーをすべて空として読みます（氏名モード、試験名と画像なし）。")),
             ("setup.ini is a folder", lambda l: replace_with_folder(T.ini_path(l, "setup")),
              finding(E, SETUP, None, "setup.ini がファイルではなくフォルダーです。受験タイプと部種名称は空として読まれ、標準のレイアウトで表示し、試験プログラムを「[1].exe」として探します。")),
+            ("shiken.ini is a folder", lambda l: os.mkdir(T.ini_path(l, "shiken")),
+             finding(E, SHIKEN, None, "shiken.ini がファイルではなくフォルダーです。登録のときに受験者情報を書き込めず、「システム情報の書き込みに失敗しました。」が表示されます。")),
             ("setup.ini missing: the exam program is [1].exe", lambda l: os.remove(T.ini_path(l, "setup")),
              finding(E, "[1].exe", "部種名称", "「[1].exe」がありません。登録の後に「受験プログラムの展開に失敗しました。」が表示され、試験は始まりません。")),
             ("leftover candidate in shiken.ini",
