@@ -362,14 +362,20 @@ class Rules {
   // keys no profile function reaches, keys given twice, and the keys left to the exam program.
   void CheckLayouts() {
     const IniLayout layouts[3] = {IniLayout(files_[0].text), IniLayout(files_[1].text), IniLayout(files_[2].text)};
+    std::vector<const ear::IniEntry*> explained;  // keys a finding has named already
+    std::vector<ear::SettingsFile> read;
     for (const ear::SettingsFile file : {ear::SettingsFile::System, ear::SettingsFile::Setup}) {
       const Ini& ini = files_[static_cast<int>(file)];
-      if (!ini.present || ini.garbled) continue;
-      CheckLayout(file, ini, layouts);
+      if (ini.present && !ini.garbled && CheckLayout(file, ini, layouts, explained)) read.push_back(file);
+    }
+    for (const ear::SettingsFile file : read) {
+      ListUnreadKeys(file, files_[static_cast<int>(file)], layouts[static_cast<int>(file)], explained);
     }
   }
 
-  void CheckLayout(ear::SettingsFile file, const Ini& ini, const IniLayout (&layouts)[3]) {
+  // False when the file lacks the section the launcher reads.
+  bool CheckLayout(ear::SettingsFile file, const Ini& ini, const IniLayout (&layouts)[3],
+                   std::vector<const ear::IniEntry*>& explained) {
     const IniLayout& layout = layouts[static_cast<int>(file)];
     if (!layout.above.empty()) {
       Add(FindingKind::KeysAboveFirstSection, ini.rel, {},
@@ -391,9 +397,8 @@ class Rules {
       Add(FindingKind::SectionMissing, ini.rel, {},
           "ランチャーが読むセクション " + basic + " がありません。" + said + MeaningOf(file).missing +
               "セクション名を " + basic + " にしてください。");
-      return;
+      return false;
     }
-    std::vector<const ear::IniEntry*> explained;
     for (const ear::SettingKey& row : ear::kSettingKeys) {
       if (!row.Read() || row.file != file) continue;
       std::vector<const ear::IniEntry*> given;
@@ -425,6 +430,13 @@ class Rules {
       }
       CheckMisplaced(row, instead, layouts, explained);
     }
+    return true;
+  }
+
+  // One line for the keys of the file that no finding has named and the launcher does not read.
+  void ListUnreadKeys(ear::SettingsFile file, const Ini& ini, const IniLayout& layout,
+                      const std::vector<const ear::IniEntry*>& explained) {
+    const IniLayout::Section* section = layout.Find(ear::kBasicSection);
     std::string others;
     for (const IniLayout::Section& s : layout.sections) {
       std::vector<ear::IniEntry> unread;

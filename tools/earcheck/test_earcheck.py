@@ -304,6 +304,21 @@ class Findings(unittest.TestCase):
                 self.assertEqual(listed, ["ランチャーが読まないキー: %s。試験プログラムが読むキーなら問題ありません。" % u for u in unread])
                 self.assertEqual(rc, 0)
 
+    def test_a_key_an_error_names_is_not_listed_as_unread(self):
+        def mutate(l):
+            for which, old, new in (("setup", "部種名称=模擬試験", "X=1"), ("system", "ABB=", "ABE="),
+                                    ("system", "ファイル名称=", "ファイル名称=\r\n部種名称=模擬試験")):
+                path = T.ini_path(l, which)
+                data = T.read(path)
+                with open(path, "wb") as f:
+                    f.write(data.replace(old.encode("cp932"), new.encode("cp932")))
+        rc, pkg = self.package("named-once", mutate)
+        self.assertEqual(sorted((f["file"], f["key"]) for f in pkg["findings"] if f["message"].startswith("行 ")
+                                or "書き間違い" in f["message"]), [(SYS, "ABB"), (SYS, "部種名称")])
+        unread = [(f["file"], f["message"]) for f in pkg["findings"] if f["message"].startswith("ランチャーが読まないキー")]
+        self.assertEqual(unread, [(SETUP, "ランチャーが読まないキー: [基本情報] 「X」。試験プログラムが読むキーなら問題ありません。")])
+        self.assertEqual(rc, 1)
+
     def test_unicode_settings_files_read_as_the_launcher_reads_them(self):
         # UTF-16 comes through whole; UTF-8 with its mark is read as Wine reads it (and is an error).
         def mutate(l):
