@@ -19,7 +19,7 @@ std::vector<unsigned> NameChars(std::string_view name) {
     if (code >= 0xA6 && code <= 0xDD) {
       const std::size_t k = (code - 0xA6) * 2;
       code = static_cast<unsigned char>(kKana[k]) << 8 | static_cast<unsigned char>(kKana[k + 1]);
-    } else if ((code == 0xDE || code == 0xDF) && !out.empty() && out.back() >= 0x834A && out.back() <= 0x8379) {
+    } else if ((code == 0xDE || code == 0xDF) && !out.empty() && out.back() >= 0x834A && out.back() <= 0x837A) {  // カ to ホ
       out.back() += code == 0xDE ? 1 : 2;  // voiced and semi-voiced marks join the kana before them
       continue;
     }
