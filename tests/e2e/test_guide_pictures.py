@@ -6,6 +6,7 @@ import re
 import subprocess
 import sys
 
+import browser
 import harness
 
 DOCS = os.path.join(harness.SOURCE_DIR, "docs")
@@ -32,6 +33,8 @@ def differing_pixels(a, b):
 
 
 def test_every_picture_shown_is_what_the_script_makes_now():
+    if not browser.available():
+        harness.skip("chromium is not installed (scripts/install-deps.sh): the page's picture cannot be made")
     out = harness.temp_dir("guide-pictures")
     run = subprocess.run([sys.executable, os.path.join(harness.SOURCE_DIR, "scripts", "screenshots.py"), "--out", out],
                          capture_output=True, text=True, timeout=1200)
