@@ -30,23 +30,6 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-    // A second byte is compared exactly: fold only characters of their own.
-    if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-      ++i;
-      if (a[i] != b[i]) return false;
-    }
-  }
-  return true;
-}
-
 // Position of the last "]" that is a character of its own, or npos.
 std::size_t LastCloseBracket(std::string_view line) {
   std::size_t found = std::string_view::npos;
@@ -58,51 +41,21 @@ std::size_t LastCloseBracket(std::string_view line) {
 
 struct Hit {
   std::string_view value;
-  bool hasValue = false;
   int line = 0;
 };
 
-// Lines end at CR or LF; only the first section of a name is searched, as the
-// system's reader does.
+// Only the first section of a name is searched, as the system's reader does.
 std::optional<Hit> Find(std::string_view text, std::string_view section, std::string_view key) {
   bool inSection = false;
   bool sectionSeen = false;
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    ++number;
-    const std::size_t lineStart = pos;
-    // CR LF counts as one line end; a lone CR or LF as one too.
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-      pos = end + 2;
-    } else {
-      pos = end + 1;
+  for (const IniEntry& entry : IniEntries(text)) {
+    if (entry.section) {
+      if (inSection) return std::nullopt;  // the first section of that name ended
+      inSection = !sectionSeen && SameIniName(entry.name, section);
+      sectionSeen = sectionSeen || inSection;
+    } else if (inSection && SameIniName(entry.name, key)) {
+      return Hit{entry.value, entry.line};
     }
-    std::string_view line = TrimRight(TrimLeft(text.substr(lineStart, end - lineStart)));
-    if (line.empty()) continue;
-    if (line[0] == '[') {
-      const std::size_t close = LastCloseBracket(line);
-      if (close != std::string_view::npos && close > 0) {
-        if (inSection) return std::nullopt;  // the first section of that name ended
-        const std::string_view name = TrimRight(TrimLeft(line.substr(1, close - 1)));
-        inSection = !sectionSeen && SameName(name, section);
-        sectionSeen = sectionSeen || inSection;
-        continue;
-      }
-    }
-    if (!inSection) continue;
-    const std::size_t eq = line.find('=');
-    std::string_view name = line;
-    Hit hit;
-    hit.line = number;
-    if (eq != std::string_view::npos) {
-      name = TrimRight(line.substr(0, eq));
-      hit.value = TrimLeft(line.substr(eq + 1));
-      hit.hasValue = true;
-    }
-    if (SameName(name, key)) return hit;
   }
   return std::nullopt;
 }
@@ -155,6 +108,62 @@ std::u16string Utf16FromUtf8(std::string_view s) {
 }
 
 }  // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+    // A second byte is compared exactly: fold only characters of their own.
+    if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
+  }
+  return true;
+}
+
+// Lines end at CR or LF; CR LF counts as one line end.
+std::vector<IniEntry> IniEntries(std::string_view text) {
+  std::vector<IniEntry> entries;
+  int number = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    ++number;
+    const std::size_t lineStart = pos;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      pos = end + 2;
+    } else {
+      pos = end + 1;
+    }
+    const std::string_view line = TrimRight(TrimLeft(text.substr(lineStart, end - lineStart)));
+    if (line.empty()) continue;
+    IniEntry entry;
+    entry.line = number;
+    if (line[0] == '[') {
+      const std::size_t close = LastCloseBracket(line);
+      if (close != std::string_view::npos && close > 0) {
+        entry.section = true;
+        entry.name = TrimRight(TrimLeft(line.substr(1, close - 1)));
+        entries.push_back(entry);
+        continue;
+      }
+    }
+    const std::size_t eq = line.find('=');
+    entry.name = line;
+    if (eq != std::string_view::npos) {
+      entry.name = TrimRight(line.substr(0, eq));
+      entry.value = TrimLeft(line.substr(eq + 1));
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
 
 IniEncoding DetectIniEncoding(std::string_view b) {
   if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) {

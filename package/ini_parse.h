@@ -34,6 +34,22 @@ std::string SjisFromUtf16(std::u16string_view units);
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
                                         std::string_view key);
 
+// A line of profile text that names something: a section, or a key with its value (the
+// value before quotes and NUL are taken off, as FindIniValue starts from it).
+struct IniEntry {
+  bool section = false;
+  std::string_view name;   // blanks around it dropped
+  std::string_view value;  // a key's; blanks around it dropped
+  int line = 0;            // 1-based
+};
+
+// The sections and keys of the text, in order, split as the profile reader splits them;
+// blank lines are left out.
+std::vector<IniEntry> IniEntries(std::string_view text);
+
+// Section and key names compared as the profile functions compare them: ASCII letters folded.
+bool SameIniName(std::string_view a, std::string_view b);
+
 // 1-based number of the line that holds the key's value, or 0 when missing.
 int FindIniLine(std::string_view text, std::string_view section, std::string_view key);
 

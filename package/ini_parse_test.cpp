@@ -54,6 +54,24 @@ TEST(IniParse, LineNumbers) {
   EXPECT_EQ(FindIniLine(text, "s", "x"), 0);
 }
 
+TEST(IniParse, EntriesInOrderWithTheirLines) {
+  struct Want { bool section; std::string name, value; int line; };
+  const std::vector<Want> want = {
+      {false, "k", "above", 1}, {true, "s", "", 3}, {false, "abb", "a = b", 4}, {false, "flag", "", 5},
+      {true, "[x", "", 6}, {false, "k", "", 7},
+  };
+  const std::vector<IniEntry> got = IniEntries("k=above\r\n\r\n [ s ] ; note\r\nabb = a = b \nflag\r[[x]\r\nk=");
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].section, want[i].section) << i;
+    EXPECT_EQ(got[i].name, want[i].name) << i;
+    EXPECT_EQ(got[i].value, want[i].value) << i;
+    EXPECT_EQ(got[i].line, want[i].line) << i;
+  }
+  EXPECT_TRUE(SameIniName("abb", "ABB"));
+  EXPECT_FALSE(SameIniName("ａｂｂ", "ＡＢＢ"));  // only ASCII letters fold
+}
+
 TEST(IniParse, InvalidShiftJisLines) {
   struct Case { std::string text; std::vector<int> lines; };
   const Case cases[] = {

@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "package/package_settings.h"
+#include "screens/launcher_messages.h"
 #include "screens/registration_rules.h"
 
 namespace ear {
-
-inline constexpr char kMsgIniWriteFailed[] = "E11システム情報の書き込みに失敗しました。";
-inline constexpr char kMsgIniFailed[] = "E11iniファイルの取得に失敗しました。";
-inline constexpr char kMsgDeployFailed[] = "E11受験プログラムの展開に失敗しました。";
-inline constexpr char kMsgBatchFailed[] = "E11バッチファイルの実行に失敗しました。";
-// Ours: the exam window did not show within kExamWindowTimeoutMs.
-inline constexpr char kMsgExamStartUnconfirmed[] = "E11受験プログラムの起動を確認できませんでした。";
-inline constexpr char kDebugNotice[] = "デバッグ中は削除できません．　";
 
 inline constexpr char kExamWindowTitle[] = "frmJPBG0010";
 inline constexpr unsigned kExamWindowPollMs = 100;

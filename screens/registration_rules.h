@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "package/package_settings.h"
+#include "screens/launcher_messages.h"
 
 namespace ear {
 
@@ -25,13 +26,6 @@ struct CheckResult {
   std::string message;  // coded message for ShowCodedMessage; empty when ok
 };
 
-inline constexpr char kMsgNameEmpty[] = "E11氏名を入力して下さい。";
-inline constexpr char kMsgNameForbiddenChar[] = "E11氏名に使用できない文字が含まれています。";
-inline constexpr char kMsgNameTooLong[] = "E11氏名が長すぎるため、受験者用フォルダーを作成できません。";
-inline constexpr char kMsgVenueCodeEmpty[] = "E11会場コードを入力してください。";
-inline constexpr char kMsgVenueCodeInvalid[] = "E11会場コードは半角で5文字としてください。";
-inline constexpr char kMsgCandidateNumberEmpty[] = "E11受験番号を入力してください。";
-inline constexpr char kMsgCandidateNumberInvalid[] = "E11受験番号は数値で入力してください。";
 
 // Venue code: not empty; 5 single-byte characters that read as an integer other
 // than the marker 999999.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Holds the package author's guide to what the program knows of a package.
+"""Holds the guides to what the program knows: the package author's guide to what it knows of
+a package, the operation guide to the launcher's messages (--messages).
 
-    check_guides.py REFERENCE GUIDE.md        (REFERENCE: a file, or - for standard input)
-    check_guides.py --earcheck EXE GUIDE.md   (runs EXE --reference for the listing)
+    check_guides.py [--messages] REFERENCE GUIDE.md        (REFERENCE: a file, or - for standard input)
+    check_guides.py [--messages] --earcheck EXE GUIDE.md   (runs EXE --reference for the listing)
 
 The listing is earcheck's own knowledge of a package (`earcheck --reference`), UTF-8 lines
 of tab-separated fields:
@@ -10,6 +11,7 @@ of tab-separated fields:
     ini      <file in the package>  <section>  <key>
     picture  <file in the package>  <the INI key giving its extension, or empty>
     finding  <id>  <error|warning|info>
+    message  <code, or empty>  <text>  <when it shows>
 
 The guide must name every key and every section in a code span (`試験名`), every picture
 by its file name in a code span (`bg.jpg`; for a picture named by an extension key, its
@@ -17,7 +19,13 @@ stem: `ShikenImage`), with its extension key in a code span, and describe every 
 under an anchor <a id="finding-ID"></a> placed in the part for its severity, which begins
 with <a id="severity-error"></a>, <a id="severity-warning"></a> or <a id="severity-info"></a>.
 A finding anchor the program does not know is reported too: the guide describes something
-that is gone. Prints what is missing and exits 1; exits 0 when nothing is.
+that is gone.
+
+With --messages the guide is the operation guide: its part that begins with
+<a id="messages"></a> (up to the next anchor of a part) holds tables whose first column is
+headed メッセージ; every message's text (without its code and trailing blanks) must begin a
+cell of that column, and every cell must begin with the text of a message the program has.
+Prints what is missing and exits 1; exits 0 when nothing is.
 """
 import re
 import subprocess
@@ -27,15 +35,16 @@ SEVERITIES = ("error", "warning", "info")
 
 
 def read_listing(text):
-    """{'ini': [(file, section, key)], 'picture': [(file, ext_key)], 'finding': [(id, severity)]}."""
-    listing = {"ini": [], "picture": [], "finding": []}
+    """{'ini': [(file, section, key)], 'picture': [(file, ext_key)], 'finding': [(id, severity)],
+    'message': [(code, text, when)]}."""
+    listing = {"ini": [], "picture": [], "finding": [], "message": []}
     problems = []
     for number, line in enumerate(text.splitlines(), 1):
         if not line.strip():
             continue
         fields = line.split("\t")
         kind, rest = fields[0], fields[1:]
-        width = {"ini": 3, "picture": 2, "finding": 2}.get(kind)
+        width = {"ini": 3, "picture": 2, "finding": 2, "message": 3}.get(kind)
         if width is None or len(rest) != width:
             problems.append(f"listing line {number}: not a reference line: {line!r}")
             continue
@@ -103,8 +112,49 @@ def check(listing_text, guide_text):
     return problems + missing
 
 
+def message_cells(markdown):
+    """The first cells of the tables headed メッセージ in the guide's message part."""
+    start = markdown.find('<a id="messages"></a>')
+    if start < 0:
+        return None
+    end = markdown.find('<a id="', start + 1)
+    part = markdown[start:end if end >= 0 else len(markdown)]
+    cells, in_table = [], False
+    for line in part.splitlines():
+        if not line.startswith("|"):
+            in_table = False
+            continue
+        first = re.split(r"(?<!\\)\|", line)[1].strip()
+        if re.fullmatch(r"-+", first):
+            continue
+        if not in_table:
+            in_table = first == "メッセージ"  # a header row
+            continue
+        cells.append(first)
+    return cells
+
+
+def check_messages(listing_text, guide_text):
+    """What the operation guide's message list misses or names wrongly, as lines; empty when nothing."""
+    listing, problems = read_listing(listing_text)
+    cells = message_cells(guide_text)
+    if cells is None:
+        return problems + ['no message part: no <a id="messages"></a>']
+    texts = [text.rstrip(" \u3000") for _, text, _ in listing["message"]]
+    if not texts:
+        return problems + ["the listing has no message"]
+    missing = [f"missing message {code}{text}" for (code, _, _), text in zip(listing["message"], texts)
+               if not any(cell.startswith(text) for cell in cells)]
+    unknown = [f"names a message the program does not have: {cell}" for cell in cells
+               if not any(cell.startswith(text) for text in texts)]
+    return problems + missing + unknown
+
+
 def main(argv):
     args = argv[1:]
+    judge = check
+    if args and args[0] == "--messages":
+        judge, args = check_messages, args[1:]
     if len(args) == 3 and args[0] == "--earcheck":
         run = subprocess.run([args[1], "--reference"], capture_output=True)
         if run.returncode != 0:
@@ -124,7 +174,7 @@ def main(argv):
         print("check_guides.py: the listing is empty")
         return 1
     with open(guide, encoding="utf-8") as f:
-        found = check(listing, f.read())
+        found = judge(listing, f.read())
     for line in found:
         print(f"{guide}: {line}")
     if not found:

@@ -113,6 +113,57 @@ def test_the_command_fails_naming_what_is_missing():
         assert run.returncode == 1, run.stdout
 
 
+MESSAGES = LISTING + "\n".join([
+    "message\tE11\t氏名を入力して下さい。\t姓か名が空",
+    "message\tE11\tバッチファイルの実行に失敗しました。\tバッチファイルを実行できない",
+    "message\t\tデバッグ中は削除できません．\u3000\t-debug",
+]) + "\n"
+
+OPERATION_GUIDE = """# 運用ガイド
+
+<a id="messages"></a>
+## 7. メッセージ一覧と対処
+
+| メッセージ | 意味 | 対処 |
+|---|---|---|
+| 氏名を入力して下さい。 | 姓か名が空です | 入力してもらいます |
+
+| メッセージ | 意味 | 対処 |
+|---|---|---|
+| バッチファイルの実行に失敗しました。（理由が続きます） | `\\|` は区切りではありません | 確かめます |
+| デバッグ中は削除できません．（題名「情報」） | -debug | 本番では付けません |
+
+<a id="debug"></a>
+## 8. -debug
+
+| メッセージ | 意味 |
+|---|---|
+| ほかの部のメッセージ | 数えません |
+"""
+
+
+def test_the_operation_guide_lists_every_message_and_no_other():
+    assert check_guides.check_messages(MESSAGES, OPERATION_GUIDE) == []
+    cases = [
+        # (what the guide loses or gains, what the check must say)
+        ("| 氏名を入力して下さい。 | 姓か名が空です | 入力してもらいます |\n", ["missing message E11氏名を入力して下さい。"]),
+        ("| デバッグ中は削除できません．（題名「情報」） | -debug | 本番では付けません |\n",
+         ["missing message デバッグ中は削除できません．"]),
+    ]
+    for removed, expected in cases:
+        assert removed in OPERATION_GUIDE, removed
+        assert check_guides.check_messages(MESSAGES, OPERATION_GUIDE.replace(removed, "")) == expected, removed
+    stale = OPERATION_GUIDE.replace("| 氏名を入力して下さい。 |", "| 氏名を入力してください。 |")
+    assert check_guides.check_messages(MESSAGES, stale) == [
+        "missing message E11氏名を入力して下さい。",
+        "names a message the program does not have: 氏名を入力してください。"]
+    assert check_guides.check_messages(MESSAGES, OPERATION_GUIDE.replace('<a id="messages"></a>', "")) == [
+        'no message part: no <a id="messages"></a>']
+    assert check_guides.check_messages(LISTING, OPERATION_GUIDE) == ["the listing has no message"]
+    # The author's guide is not held to the messages.
+    assert check_guides.check(MESSAGES, GUIDE) == []
+
+
 def test_the_author_guide_names_its_own_keys_and_pictures():
     # Until earcheck lists its knowledge, the listing that the guide was written from.
     listing = "\n".join([

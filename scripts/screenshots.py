@@ -2,12 +2,15 @@
 """Renders the wizard's screens from the sample package under Wine/Xvfb into docs/ (or the
 folder given with --out), as the candidate sees them, in the wizard's order: the backdrop
 with the title screen, the procedure screen, the registration screen in venue mode and
-in name mode, and the error box of a name that Shift-JIS cannot hold (for the guides).
+in name mode, the error box of a name that Shift-JIS cannot hold, and the top of earcheck's
+page over the sample package and one with faults (for the guides). tests/e2e/test_guide_pictures.py
+holds the pictures in docs/ to what this script makes now.
 
     scripts/screenshots.py [--out DIR] [--only NAME...]    (after: cmake --build --preset win64)
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -40,6 +43,31 @@ def shot(name):
     written.append(os.path.join(out, name))
 
 
+def page_shot(name, width=2340, height=1480):
+    """earcheck.exe's page over the sample package and one with an error and a warning, the top
+    of it, rendered by headless chromium. The packages lie in a folder of a fixed name: the page
+    shows their paths."""
+    if parsed.only and name not in parsed.only:
+        return
+    import browser
+    import test_earcheck_page as page
+    folder = os.path.join(tempfile.gettempdir(), "ear-guide-page")
+    shutil.rmtree(folder, ignore_errors=True)
+    harness.make_package(os.path.join(folder, "sample"), backdrop="linen")
+    harness.make_package(os.path.join(folder, "broken"), backdrop="linen", exam_type="03", omit=["bg_procedure.jpg"])
+    html = os.path.join(folder, "report.html")
+    rc, _, err = page.earcheck("--html", harness.winpath(html), "sample", "broken", cwd=folder)
+    if not os.path.exists(html):
+        raise SystemExit("earcheck wrote no page (%d): %s" % (rc, err))
+    with browser.Chromium(width=width, height=height) as b:  # wide enough for the three screens in a row
+        b.open("file://" + html)
+        full = b.screenshot(os.path.join(work, name))
+    subprocess.run(["convert", full, "-crop", "%dx%d+0+0" % (width, height), "+repage", "-colors", "256",
+                    "PNG8:" + os.path.join(out, name)], check=True)
+    written.append(os.path.join(out, name))
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 subprocess.run([os.path.join(ROOT, "tests", "wine", "start.sh"), os.environ["EAR_WINE_STATE"]], check=True,
                stdout=subprocess.DEVNULL)
 try:
@@ -70,6 +98,7 @@ try:
             shot("box-name-refused.png")
             reg.box()
         harness.tidy_up()
+    page_shot("earcheck-page.png")
     print(" ".join(os.path.relpath(p) for p in written))
 finally:
     harness.tidy_up()

@@ -22,9 +22,8 @@ inline constexpr std::size_t kMaxExePathBytes = 259;
 // unchanged from those bytes (the folder and the parent are its prefixes, so they do too).
 PlaceFault CheckPlace(std::string_view exePath, bool exact);
 
-// The box for a refused place: the coded message and, as its detail, what is wrong with the
+// The detail lines of the refused place's box (kMsgPlaceRefused): what is wrong with the
 // folder's name and where to put the launcher instead.
-inline constexpr char kMsgPlaceRefused[] = "E11このフォルダーからは起動できません。";
 std::string PlaceFaultDetail(PlaceFault fault);
 
 }  // namespace ear

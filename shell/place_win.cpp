@@ -5,6 +5,7 @@
 #include "base/module_path.h"
 #include "base/text_win.h"
 #include "screens/coded_message_win.h"
+#include "screens/launcher_messages.h"
 #include "shell/place.h"
 
 namespace ear {

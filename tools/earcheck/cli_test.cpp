@@ -11,6 +11,7 @@
 
 #include "package/package_pictures.h"
 #include "package/package_settings.h"
+#include "screens/launcher_messages.h"
 #include "tools/earcheck/findings.h"
 #include "tools/earcheck/options.h"
 #include "tools/earcheck/reference.h"
@@ -73,12 +74,12 @@ std::vector<std::vector<std::string>> Lines(const std::string& text) {
   return lines;
 }
 
-// Every row of the table and every finding kind, once, in the format the guides read.
-TEST(EarcheckReference, EveryKeyPictureAndFindingOnce) {
+// Every row of the tables, every finding kind and every message, once, in the format the guides read.
+TEST(EarcheckReference, EveryKeyPictureFindingAndMessageOnce) {
   const std::string text = ReferenceText();
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
-  std::set<std::string> ini, pictures, findings;
+  std::set<std::string> ini, pictures, findings, messages;
   for (const std::vector<std::string>& f : Lines(text)) {
     ASSERT_FALSE(f.empty());
     if (f[0] == "ini") {
@@ -88,6 +89,11 @@ TEST(EarcheckReference, EveryKeyPictureAndFindingOnce) {
       ASSERT_EQ(f.size(), 3u);
       EXPECT_TRUE(f[1].starts_with("system\\Image\\")) << f[1];
       EXPECT_TRUE(pictures.insert(f[1] + "|" + f[2]).second);
+    } else if (f[0] == "message") {
+      ASSERT_EQ(f.size(), 4u);
+      EXPECT_TRUE(f[1] == "E11" || f[1].empty()) << f[1];
+      EXPECT_FALSE(f[2].empty() || f[3].empty());
+      EXPECT_TRUE(messages.insert(f[2]).second);
     } else {
       ASSERT_EQ(f[0], "finding");
       ASSERT_EQ(f.size(), 3u);
@@ -98,11 +104,13 @@ TEST(EarcheckReference, EveryKeyPictureAndFindingOnce) {
   EXPECT_EQ(ini.size(), std::size(ear::kSettingKeys));
   EXPECT_EQ(pictures.size(), std::size(ear::kPackagePictures));
   EXPECT_EQ(findings.size(), std::size(kFindingKinds));
+  EXPECT_EQ(messages.size(), std::size(ear::kLauncherMessages));
   for (const char* line : {"ini\tsystem\\system.ini\t基本情報\t試験名\n", "ini\tsystem\\1\\setup.ini\t基本情報\t部種名称\n",
                            "ini\tsystem\\system.ini\t基本情報\t固有キー\n", "ini\tsystem\\shiken.ini\t受験者情報\t名\n",
                            "picture\tsystem\\Image\\bg.jpg\t\n",
                            "picture\tsystem\\Image\\ShikenImage.<ext>\t試験画像拡張子\n",
-                           "finding\tpicture-cut-at-box\twarning\n", "finding\tpackage-folder-name\terror\n"}) {
+                           "finding\tpicture-cut-at-box\twarning\n", "finding\tpackage-folder-name\terror\n",
+                           "message\tE11\t受験番号は数値で入力してください。\t", "message\t\tデバッグ中は削除できません．　\t"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
 }

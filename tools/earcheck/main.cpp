@@ -1,5 +1,6 @@
 // earcheck [--json] [--preview DIR] [--html FILE] PATH...: checks exam packages before they ship.
-// earcheck --reference: lists what the launcher takes from a package and what earcheck reports.
+// earcheck --reference: lists what the launcher takes from a package, what earcheck reports and
+// the launcher's messages.
 // Exit code 0: no package has an error; 1: some package has one; 2: usage error, a PATH
 // that is no package, or a preview or page that could not be written.
 // Started for folders dropped onto earcheck.exe, it writes the page into the temp folder,
@@ -37,7 +38,7 @@ void Usage(std::FILE* to = stderr) {
       "  --preview DIR  タイトル・手順確認・受験者登録の画面を DIR に PNG で書きます\n"
       "                 （DIR\\<n>-title.png など。n は PATH の順番。Windows 版だけ）\n"
       "  --html FILE  画面と結果を 1 つの HTML ページにして FILE に書きます\n"
-      "  --reference  ランチャーがパッケージから読む設定と画像、結果の種類を一覧にします\n"
+      "  --reference  ランチャーがパッケージから読む設定と画像、結果の種類、ランチャーのメッセージを一覧にします\n"
       "  --version  earcheck の版を表示します\n");
 }
 
@@ -151,6 +152,7 @@ Checked CheckPaths(const earcheck::Options& o) {
       Err("earcheck: ");
       std::fwrite(path.data(), 1, path.size(), stderr);
       Err(" はパッケージではありません（「system」フォルダーがありません）。\n");
+      for (const std::string& line : earcheck::MisnamedPackages(path)) Err("  " + line + "\n");
       c.notPackage = true;
       c.skipped.push_back(path);
       continue;

@@ -110,6 +110,19 @@ std::size_t LongestPathInside(const std::string& nativeFolder) {
   return longest;
 }
 
+std::vector<std::string> NamesIn(const std::string& nativeFolder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(nativeFolder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 char NativeSeparator() { return '/'; }
 
 std::string LauncherForm(const std::string& nativePath) {

@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/text_win.h"
@@ -61,6 +62,20 @@ std::string FullPath(const std::string& nativePath) {
 }
 
 std::size_t LongestPathInside(const std::string& nativeFolder) { return ear::LongestPathInside(nativeFolder); }
+
+std::vector<std::string> NamesIn(const std::string& nativeFolder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((nativeFolder + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 char NativeSeparator() { return '\\'; }
 

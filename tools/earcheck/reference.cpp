@@ -2,6 +2,7 @@
 
 #include "package/package_pictures.h"
 #include "package/package_settings.h"
+#include "screens/launcher_messages.h"
 #include "tools/earcheck/findings.h"
 #include "tools/earcheck/platform.h"
 #include "tools/earcheck/report.h"
@@ -76,6 +77,10 @@ std::string ReferenceText() {
   }
   for (const FindingKindRow& row : kFindingKinds) {
     out += std::string("finding\t") + row.id + "\t" + SeverityName(row.severity) + "\n";
+  }
+  for (const ear::LauncherMessage& row : ear::kLauncherMessages) {
+    const std::string_view code = ear::MessageCode(row.text);
+    out += std::string("message\t") + std::string(code) + "\t" + (row.text + code.size()) + "\t" + row.when + "\n";
   }
   return out;
 }

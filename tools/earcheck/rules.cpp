@@ -10,10 +10,12 @@
 #include "package/candidate_folder.h"
 #include "package/ini.h"
 #include "package/ini_parse.h"
+#include "package/package_settings.h"
 #include "package/package_pictures.h"
 #include "package/paths.h"
 #include "screens/registration_ok.h"
 #include "screens/registration_rules.h"
+#include "tools/earcheck/look_alike.h"
 
 namespace earcheck {
 
@@ -99,10 +101,10 @@ FindingKind MissingKind(ear::WhenMissing missing) {
   return FindingKind::PictureMissingSilent;
 }
 
-// The settings file's name and what the launcher does without it; empty: no file is needed.
+// The settings file's name and what the launcher does without it.
 struct SettingsFileMeaning {
   const char* name;
-  const char* missing;
+  std::string missing;
 };
 
 SettingsFileMeaning MeaningOf(ear::SettingsFile file) {
@@ -113,12 +115,78 @@ SettingsFileMeaning MeaningOf(ear::SettingsFile file) {
       return {"setup.ini", "受験タイプと部種名称は空として読まれ、標準のレイアウトで表示し、試験プログラムを「[1].exe」として探します。"};
     case ear::SettingsFile::Shiken: break;
   }
-  return {"shiken.ini", "登録のときに受験者情報を書き込めず、「E11システム情報の書き込みに失敗しました。」が表示されます。"};
+  return {"shiken.ini", "登録のときに受験者情報を書き込めず、" + AsShown(ear::kMsgIniWriteFailed) + "が表示されます。"};
 }
 
 // The profile text of a settings file held whole; empty for one that was not read.
 std::string ProfileTextOf(const SettingsFileFacts& file) {
   return file.kind == Kind::File && file.read ? ear::ProfileText(file.bytes) : std::string();
+}
+
+// What the launcher does when it reads a key as empty, in the words of the key's finding.
+struct WhenEmpty {
+  const ear::SettingKey* key;
+  const char* does;
+};
+constexpr WhenEmpty kWhenEmpty[] = {
+    {&ear::kExamNameKey, "試験画像拡張子が空なら、タイトル画面に試験名を表示しません"},
+    {&ear::kExamPictureExtKey, "試験画像を使わず、試験名を文字で表示します"},
+    {&ear::kMakerPictureExtKey, "メーカーのロゴを表示しません"},
+    {&ear::kGradePictureExtKey, "級の画像を使わず、級名を文字で表示します"},
+    {&ear::kGradeNameKey, "級TOP画像拡張子が空なら、級を表示しません"},
+    {&ear::kAbbKey, "氏名モードになります（受験者は会場コードと受験番号ではなく、姓と名を入力します）"},
+    {&ear::kDevCodeKey, "ファイル名称が空なら、受験者フォルダー名の先頭もタイトル画面の表示もなくなります"},
+    {&ear::kFileNameKey, "開発コードをタイトル画面と受験者フォルダー名の先頭に使います"},
+    {&ear::kExamTypeKey, "各画面を標準のレイアウトで表示します"},
+    {&ear::kExamKindNameKey, "試験プログラムを「[1].exe」として探します"},
+};
+
+const char* WhatEmptyDoes(const ear::SettingKey& key) {
+  for (const WhenEmpty& row : kWhenEmpty) {
+    if (row.key->file == key.file && std::string_view(row.key->key) == key.key) return row.does;
+  }
+  return "値を空として使います";
+}
+
+// The key's place as a finding names it: "setup.ini の [基本情報]".
+std::string PlaceOf(ear::SettingsFile file, std::string_view section) {
+  const std::string path = ear::SettingsFileInPackage(file);
+  return path.substr(path.rfind('\\') + 1) + " の [" + std::string(section) + "]";
+}
+
+// A settings file's lines grouped as the profile reader sees them.
+struct IniLayout {
+  struct Section {
+    ear::IniEntry header;
+    std::vector<ear::IniEntry> keys;
+  };
+  std::vector<ear::IniEntry> above;  // keys before the first section
+  std::vector<Section> sections;
+
+  explicit IniLayout(std::string_view text) {
+    for (const ear::IniEntry& e : ear::IniEntries(text)) {
+      if (e.section) {
+        sections.push_back({e, {}});
+      } else if (!e.name.starts_with(";")) {  // a comment by the authors' custom; no profile name starts so
+        (sections.empty() ? above : sections.back().keys).push_back(e);
+      }
+    }
+  }
+  // The section the profile functions read by that name: the first one.
+  const Section* Find(std::string_view name) const {
+    for (const Section& s : sections) {
+      if (ear::SameIniName(s.header.name, name)) return &s;
+    }
+    return nullptr;
+  }
+};
+
+// Whether the table has the key in the file's section, read or written.
+bool KnownIn(ear::SettingsFile file, std::string_view section, std::string_view key) {
+  for (const ear::SettingKey& row : ear::kSettingKeys) {
+    if (row.file == file && ear::SameIniName(row.section, section) && ear::SameIniName(row.key, key)) return true;
+  }
+  return false;
 }
 
 class Rules {
@@ -147,6 +215,7 @@ class Rules {
     std::string rel;
     std::string text;
     bool present = false;
+    bool garbled = false;  // saved in an encoding whose names the launcher cannot match
   };
 
   void Add(FindingKind kind, const std::string& file, std::optional<std::string> key, std::string message) {
@@ -186,13 +255,14 @@ class Rules {
     return list;
   }
 
-  void CheckEncoding(const Ini& ini, std::string_view bytes) {
+  void CheckEncoding(Ini& ini, std::string_view bytes) {
     switch (ear::DetectIniEncoding(bytes)) {
       case ear::IniEncoding::Utf16:
         Add(FindingKind::IniUtf16, ini.rel, {},
             "UTF-16（BOM 付き）で保存されています。ランチャーは Unicode として読み、値を Shift-JIS に変換して使います（Shift-JIS にない文字は「?」か似た文字になります）。");
         return;
       case ear::IniEncoding::Utf8Bom: {
+        ini.garbled = true;
         // What Windows reads: the mark's three bytes glued to the front of line 1.
         std::string first = ini.text.substr(0, ini.text.find_first_of("\r\n"));
         first.erase(0, first.find_first_not_of(" \t"));
@@ -210,6 +280,7 @@ class Rules {
     }
     std::vector<int> lines = ear::InvalidShiftJisLines(bytes);
     if (!lines.empty() && LooksLikeUtf8(bytes)) {
+      ini.garbled = true;
       Add(FindingKind::IniUtf8, ini.rel, {},
           "UTF-8 で保存されています（行 " + LineList(lines) +
               "）。ランチャーは Shift-JIS として読むため、日本語のセクション名とキー名が一致せず、値はすべて空になります。Shift-JIS で保存してください。");
@@ -270,6 +341,7 @@ class Rules {
     } else {
       files_[2] = LoadIni(ear::SettingsFile::Shiken);
     }
+    CheckLayouts();
     // The launcher's reading, with the warnings on each value's form as it is read.
     settings_ = ear::ReadPackageSettings([&](ear::SettingsFile file, const char* section, const char* key) {
       return Key(files_[static_cast<int>(file)], section, key);
@@ -281,6 +353,132 @@ class Rules {
     CheckExamType();
     CheckExamKindName();
     CheckLeftOverCandidate();
+  }
+
+
+  // ---- sections and keys: what the author wrote against what the launcher reads ----
+
+  // Each file the launcher reads from, against the table: misspelt or misplaced names,
+  // keys no profile function reaches, keys given twice, and the keys left to the exam program.
+  void CheckLayouts() {
+    const IniLayout layouts[3] = {IniLayout(files_[0].text), IniLayout(files_[1].text), IniLayout(files_[2].text)};
+    std::vector<const ear::IniEntry*> explained;  // keys a finding has named already
+    std::vector<ear::SettingsFile> read;
+    for (const ear::SettingsFile file : {ear::SettingsFile::System, ear::SettingsFile::Setup}) {
+      const Ini& ini = files_[static_cast<int>(file)];
+      if (ini.present && !ini.garbled && CheckLayout(file, ini, layouts, explained)) read.push_back(file);
+    }
+    for (const ear::SettingsFile file : read) {
+      ListUnreadKeys(file, files_[static_cast<int>(file)], layouts[static_cast<int>(file)], explained);
+    }
+  }
+
+  // False when the file lacks the section the launcher reads.
+  bool CheckLayout(ear::SettingsFile file, const Ini& ini, const IniLayout (&layouts)[3],
+                   std::vector<const ear::IniEntry*>& explained) {
+    const IniLayout& layout = layouts[static_cast<int>(file)];
+    if (!layout.above.empty()) {
+      Add(FindingKind::KeysAboveFirstSection, ini.rel, {},
+          NameList(layout.above, true) + "は最初のセクションより前にあり、どのセクションのキーでもないため、ランチャーも設定読み取り関数も読みません。使うキーは [" +
+              ear::kBasicSection + "] の中に書いてください。");
+    }
+    const IniLayout::Section* section = layout.Find(ear::kBasicSection);
+    if (!section) {
+      std::string alike, held;
+      for (const IniLayout::Section& s : layout.sections) {
+        const std::string name = "[" + std::string(s.header.name) + "]";
+        if (alike.empty() && LooksLike(s.header.name, ear::kBasicSection)) alike = name;
+        held += (held.empty() ? "" : "、") + name;
+      }
+      const std::string basic = "[" + std::string(ear::kBasicSection) + "]";
+      const std::string said = !alike.empty() ? alike + " は " + basic + " の書き間違いではありませんか。"
+                               : !held.empty() ? "このファイルのセクションは " + held + " です。"
+                                               : "このファイルにはセクションがありません。";
+      Add(FindingKind::SectionMissing, ini.rel, {},
+          "ランチャーが読むセクション " + basic + " がありません。" + said + MeaningOf(file).missing +
+              "セクション名を " + basic + " にしてください。");
+      return false;
+    }
+    for (const ear::SettingKey& row : ear::kSettingKeys) {
+      if (!row.Read() || row.file != file) continue;
+      std::vector<const ear::IniEntry*> given;
+      for (const ear::IniEntry& e : section->keys) {
+        if (ear::SameIniName(e.name, row.key)) given.push_back(&e);
+      }
+      if (given.size() > 1) {
+        std::string lines;
+        for (const ear::IniEntry* e : given) lines += (lines.empty() ? "行 " : "、行 ") + Number(e->line);
+        Add(FindingKind::KeyTwice, ini.rel, std::string(row.key),
+            Number(given.size()) + " 回あります（" + lines + "）。ランチャーは最初の行 " + Number(given[0]->line) + " の値" +
+                Quote(ear::FitIniValue(ear::FindIniValue(ini.text, row.section, row.key).value_or(""))) +
+                "を使い、ほかの行は読みません。1 つにしてください。");
+      }
+      if (!given.empty()) continue;
+      const ear::IniEntry* alike = nullptr;
+      for (const ear::IniEntry& e : section->keys) {
+        if (!alike && !KnownIn(file, row.section, e.name) && LooksLike(e.name, row.key)) alike = &e;
+      }
+      const std::string instead = std::string("ランチャーは「") + row.key + "」を空として読み、" + WhatEmptyDoes(row) + "。";
+      if (alike) {
+        explained.push_back(alike);
+        Add(FindingKind::KeyMisspelt, ini.rel, std::string(row.key),
+            "「" + std::string(row.key) + "」がなく、行 " + Number(alike->line) + " に「" + std::string(alike->name) +
+                "」があります。「" + row.key + "」の書き間違いではありませんか。" + instead + "「" +
+                std::string(alike->name) + "」が試験プログラムのためのキーで、「" + row.key + "」を使わないつもりなら、「" + row.key +
+                "=」と空の値で書いてください（この検査はそれで止まります）。");
+        continue;
+      }
+      CheckMisplaced(row, instead, layouts, explained);
+    }
+    return true;
+  }
+
+  // One line for the keys of the file that no finding has named and the launcher does not read.
+  void ListUnreadKeys(ear::SettingsFile file, const Ini& ini, const IniLayout& layout,
+                      const std::vector<const ear::IniEntry*>& explained) {
+    const IniLayout::Section* section = layout.Find(ear::kBasicSection);
+    std::string others;
+    for (const IniLayout::Section& s : layout.sections) {
+      std::vector<ear::IniEntry> unread;
+      for (const ear::IniEntry& e : s.keys) {
+        const bool said = std::find(explained.begin(), explained.end(), &e) != explained.end();
+        if (!said && (&s != section || !KnownIn(file, ear::kBasicSection, e.name))) unread.push_back(e);
+      }
+      if (!unread.empty()) others += (others.empty() ? "" : "、") + ("[" + std::string(s.header.name) + "] ") + NameList(unread, false);
+    }
+    if (!others.empty()) {
+      Add(FindingKind::KeysNotRead, ini.rel, {},
+          "ランチャーが読まないキー: " + others + "。試験プログラムが読むキーなら問題ありません。");
+    }
+  }
+
+  // The read key, absent from its place, given in another file or section of the settings files.
+  void CheckMisplaced(const ear::SettingKey& row, const std::string& instead, const IniLayout (&layouts)[3],
+                      std::vector<const ear::IniEntry*>& explained) {
+    for (const ear::SettingsFile other : {ear::SettingsFile::System, ear::SettingsFile::Setup, ear::SettingsFile::Shiken}) {
+      if (!files_[static_cast<int>(other)].present) continue;
+      for (const IniLayout::Section& s : layouts[static_cast<int>(other)].sections) {
+        if (&s == layouts[static_cast<int>(row.file)].Find(row.section)) continue;  // where it is read
+        for (const ear::IniEntry& e : s.keys) {
+          if (!ear::SameIniName(e.name, row.key)) continue;
+          explained.push_back(&e);
+          Add(FindingKind::KeyMisplaced, files_[static_cast<int>(other)].rel, std::string(row.key),
+              "行 " + Number(e.line) + " にありますが、ランチャーはこのキーを " + PlaceOf(row.file, row.section) +
+                  " から読み、ここでは読みません。" + PlaceOf(row.file, row.section) + " にないため、" + instead +
+                  PlaceOf(row.file, row.section) + " に移してください。");
+          return;
+        }
+      }
+    }
+  }
+
+  // "「A」（行 1）、「B」（行 2）" or "「A」、「B」".
+  static std::string NameList(const std::vector<ear::IniEntry>& keys, bool lines) {
+    std::string list;
+    for (const ear::IniEntry& e : keys) {
+      list += (list.empty() ? "" : "、") + Quote(e.name) + (lines ? "（行 " + Number(e.line) + "）" : "");
+    }
+    return list;
   }
 
   void CheckMode() {
@@ -411,6 +609,9 @@ class Rules {
       height = p.probedHeight;
       sized = true;
     }
+    // A picture the launcher cannot load shows as one that is missing: as much a fault as that.
+    const FindingKind notJpeg =
+        row.missing == ear::WhenMissing::Silent ? FindingKind::PictureNotJpegSilent : FindingKind::PictureNotJpeg;
     switch (p.jpeg) {
       case PictureFacts::Jpeg::NotJpeg:
         return sized;
@@ -418,7 +619,7 @@ class Rules {
         Add(FindingKind::PictureUnreadable, rel, key, "読めません: " + p.jpegMessage + " " + row.whenBroken);
         return false;
       case PictureFacts::Jpeg::NoFrame:
-        Add(FindingKind::PictureNotJpeg, rel, key,
+        Add(notJpeg, rel, key,
             p.jpegMessage.empty() ? "JPEG として読めません。" + std::string(row.whenBroken)
                                   : "JPEG として読めません（" + p.jpegMessage + "）。" + row.whenBroken);
         return false;
@@ -428,7 +629,7 @@ class Rules {
                 " ピクセル）。表示に大量のメモリーが必要で、読み込みに失敗するおそれがあります。検査では復号しません。");
         return false;
       case PictureFacts::Jpeg::DecodeFailed:
-        Add(FindingKind::PictureNotJpeg, rel, key, "JPEG として読めません（" + p.jpegMessage + "）。" + row.whenBroken);
+        Add(notJpeg, rel, key, "JPEG として読めません（" + p.jpegMessage + "）。" + row.whenBroken);
         return false;
       case PictureFacts::Jpeg::Decoded:
         break;

@@ -3,7 +3,7 @@
 sample package in full, the JSON shape, the text report, exit codes, and every file's
 bytes and times unchanged by each run.
 
-    test_earcheck.py EARCHECK WORKDIR
+    test_earcheck.py EARCHECK WORKDIR [TEST...]
 """
 import json
 import os
@@ -72,6 +72,9 @@ def budget_message(parent, left, what="会場コードと受験番号"):
             "受験者の入力（%s）に合わせて %d バイト使えます。" % (parent, what, left))
 
 
+ABB_MISSPELT = ("「ABB」がなく、行 7 に「%s」があります。「ABB」の書き間違いではありませんか。ランチャーは「ABB」を空として読み、"
+                "氏名モードになります（受験者は会場コードと受験番号ではなく、姓と名を入力します）。「%s」が試験プログラムのためのキーで、"
+                "「ABB」を使わないつもりなら、「ABB=」と空の値で書いてください（この検査はそれで止まります）。")
 REFUSED = "ランチャーは登録のときに何も変更せずに「受験プログラムの展開に失敗しました。」を表示し、試験は始まりません。"
 
 
@@ -133,6 +136,12 @@ class Findings(unittest.TestCase):
             data[16:20] = struct.pack(">I", width)
             write(path, bytes(data))
 
+        def replace_in(launcher, which, old, new):
+            path = T.ini_path(launcher, which)
+            data = T.read(path)
+            assert old.encode("cp932") in data, old
+            write(path, data.replace(old.encode("cp932"), new.encode("cp932")))
+
         def magick(path, size):
             subprocess.run(["convert", "-size", size, "xc:rgb(200,210,230)", "-quality", "90", path], check=True)
 
@@ -144,6 +153,8 @@ class Findings(unittest.TestCase):
              finding(E, SYS, None, "system.ini がありません。ランチャーは試験名、画像、モードなどのキーをすべて空として読みます（氏名モード、試験名と画像なし）。")),
             ("setup.ini is a folder", lambda l: replace_with_folder(T.ini_path(l, "setup")),
              finding(E, SETUP, None, "setup.ini がファイルではなくフォルダーです。受験タイプと部種名称は空として読まれ、標準のレイアウトで表示し、試験プログラムを「[1].exe」として探します。")),
+            ("shiken.ini is a folder", lambda l: os.mkdir(T.ini_path(l, "shiken")),
+             finding(E, SHIKEN, None, "shiken.ini がファイルではなくフォルダーです。登録のときに受験者情報を書き込めず、「システム情報の書き込みに失敗しました。」が表示されます。")),
             ("setup.ini missing: the exam program is [1].exe", lambda l: os.remove(T.ini_path(l, "setup")),
              finding(E, "[1].exe", "部種名称", "「[1].exe」がありません。登録の後に「受験プログラムの展開に失敗しました。」が表示され、試験は始まりません。")),
             ("leftover candidate in shiken.ini",
@@ -163,6 +174,37 @@ class Findings(unittest.TestCase):
             ("a line that ends in a lead byte", lambda l: T.set_key(l, "system", "試験名", "ＥＡＲ".encode("cp932") + b"\x95"),
              finding(W, SYS, None, "行 2 が 2 バイト文字の 1 バイト目で終わっています。ランチャーは次の改行をその文字の 2 バイト目として読むため、"
                      "次の行がこの行の続きになり、そこにあるキーやセクションが読まれないことがあります。")),
+            # A name the launcher reads, misspelt or misplaced: it reads the key as empty.
+            ("ABE for ABB", lambda l: replace_in(l, "system", "ABB=", "ABE="),
+             finding(E, SYS, "ABB", ABB_MISSPELT % ("ABE", "ABE"))),
+            ("full-width ＡＢＢ", lambda l: replace_in(l, "system", "ABB=", "ＡＢＢ="),
+             finding(E, SYS, "ABB", ABB_MISSPELT % ("ＡＢＢ", "ＡＢＢ"))),
+            ("half-width kana for メーカー画像拡張子", lambda l: replace_in(l, "system", "メーカー", "ﾒｰｶｰ"),
+             finding(E, SYS, "メーカー画像拡張子", "「メーカー画像拡張子」がなく、行 4 に「ﾒｰｶｰ画像拡張子」があります。「メーカー画像拡張子」の書き間違いではありませんか。"
+                     "ランチャーは「メーカー画像拡張子」を空として読み、メーカーのロゴを表示しません。「ﾒｰｶｰ画像拡張子」が試験プログラムのためのキーで、"
+                     "「メーカー画像拡張子」を使わないつもりなら、「メーカー画像拡張子=」と空の値で書いてください（この検査はそれで止まります）。")),
+            ("部種名 for 部種名称", lambda l: replace_in(l, "setup", "部種名称=", "部種名="),
+             finding(E, SETUP, "部種名称", "「部種名称」がなく、行 3 に「部種名」があります。「部種名称」の書き間違いではありませんか。"
+                     "ランチャーは「部種名称」を空として読み、試験プログラムを「[1].exe」として探します。「部種名」が試験プログラムのためのキーで、"
+                     "「部種名称」を使わないつもりなら、「部種名称=」と空の値で書いてください（この検査はそれで止まります）。")),
+            ("部種名称 in system.ini", lambda l: (replace_in(l, "setup", "部種名称=模擬試験", ""),
+                                                 replace_in(l, "system", "ファイル名称=", "ファイル名称=\r\n部種名称=模擬試験")),
+             finding(E, SYS, "部種名称", "行 10 にありますが、ランチャーはこのキーを setup.ini の [基本情報] から読み、ここでは読みません。"
+                     "setup.ini の [基本情報] にないため、ランチャーは「部種名称」を空として読み、試験プログラムを「[1].exe」として探します。"
+                     "setup.ini の [基本情報] に移してください。")),
+            ("[基本設定] for [基本情報]", lambda l: replace_in(l, "system", "[基本情報]", "[基本設定]"),
+             finding(E, SYS, None, "ランチャーが読むセクション [基本情報] がありません。このファイルのセクションは [基本設定] です。"
+                     "ランチャーは試験名、画像、モードなどのキーをすべて空として読みます（氏名モード、試験名と画像なし）。セクション名を [基本情報] にしてください。")),
+            ("[基本情] one character dropped", lambda l: replace_in(l, "setup", "[基本情報]", "[基本情]"),
+             finding(E, SETUP, None, "ランチャーが読むセクション [基本情報] がありません。[基本情] は [基本情報] の書き間違いではありませんか。"
+                     "受験タイプと部種名称は空として読まれ、標準のレイアウトで表示し、試験プログラムを「[1].exe」として探します。セクション名を [基本情報] にしてください。")),
+            ("a key above the first section", lambda l: replace_in(l, "system", "[基本情報]", "ABB=EAR\r\n[基本情報]"),
+             finding(W, SYS, None, "「ABB」（行 1）は最初のセクションより前にあり、どのセクションのキーでもないため、ランチャーも設定読み取り関数も読みません。"
+                     "使うキーは [基本情報] の中に書いてください。")),
+            ("ABB given twice", lambda l: replace_in(l, "system", "ファイル名称=", "ファイル名称=\r\nABB="),
+             finding(W, SYS, "ABB", "2 回あります（行 7、行 10）。ランチャーは最初の行 7 の値「EAR」を使い、ほかの行は読みません。1 つにしてください。")),
+            ("keys the launcher does not read", lambda l: replace_in(l, "system", "ABB=EAR", "ABB=EAR\r\nABC=1\r\n[その他]\r\nX=1"),
+             finding(I, SYS, None, "ランチャーが読まないキー: [基本情報] 「ABC」、[その他] 「X」。試験プログラムが読むキーなら問題ありません。")),
             ("exam type 03", lambda l: T.set_key(l, "setup", "受験タイプ", "03"),
              finding(W, SETUP, "受験タイプ", "値「03」は「3」と完全には一致しないため、受験タイプ 3 のレイアウトにはならず、標準のレイアウトで表示します。")),
             ("exam type with a blank, quoted", lambda l: T.set_key(l, "setup", "受験タイプ", '" 3"'),
@@ -177,6 +219,8 @@ class Findings(unittest.TestCase):
              finding(I, SYS, "ABB", "値が空: 氏名モードです。受験者は姓と名を入力します。")),
             ("no bg.jpg", lambda l: os.remove(img(l, "bg.jpg")),
              finding(W, IMG + "bg.jpg", None, "「bg.jpg」がありません。背景の画面は塗られず、緑の枠だけが表示されます（メッセージは出ません）。")),
+            ("bg.jpg that is a PNG: as if it were missing", lambda l: shutil.copy(img(l, "ShikenImage.png"), img(l, "bg.jpg")),
+             finding(W, IMG + "bg.jpg", None, "JPEG として読めません（JPEG: Not a JPEG file: starts with 0x89 0x50）。背景の画面は塗られず、緑の枠だけが表示されます（メッセージは出ません）。")),
             ("bg_main_top.jpg is a folder", lambda l: replace_with_folder(img(l, "bg_main_top.jpg")),
              finding(W, IMG + "bg_main_top.jpg", None, "「bg_main_top.jpg」がファイルではなくフォルダーです（ランチャーにはないのと同じです）。各画面の上部の帯は塗られず、緑の枠だけが表示されます（メッセージは出ません）。")),
             ("no bg_procedure.jpg", lambda l: os.remove(img(l, "bg_procedure.jpg")),
@@ -235,6 +279,45 @@ class Findings(unittest.TestCase):
                 self.assertIn(want, got["findings"])
                 self.assertEqual(rc, 1 if want["severity"] == E or not got["ok"] else 0)
                 self.assertEqual(got["ok"], not any(f["severity"] == E for f in got["findings"]))
+
+    def test_names_the_launcher_reads_as_meant_are_no_finding(self):
+        # Letter case does not count; a key written empty says "not used"; a key in the wrong
+        # file is harmless while its own file has it.
+        def replace_in(launcher, which, old, new):
+            path = T.ini_path(launcher, which)
+            data = T.read(path)
+            with open(path, "wb") as f:
+                f.write(data.replace(old.encode("cp932"), new.encode("cp932")))
+        cases = [
+            ("abb in lower case", lambda l: replace_in(l, "system", "ABB=", "abb="), "venue", []),
+            ("ABC beside ABB written empty", lambda l: replace_in(l, "system", "ABB=EAR", "ABB=\r\nABC=1"), "name",
+             ["[基本情報] 「ABC」"]),
+            ("部種名称 in both files", lambda l: replace_in(l, "system", "ABB=EAR", "ABB=EAR\r\n部種名称=x"), "venue",
+             ["[基本情報] 「部種名称」"]),
+        ]
+        for what, mutate, mode, unread in cases:
+            with self.subTest(what):
+                rc, pkg = self.package("meant", mutate)
+                self.assertEqual([f for f in pkg["findings"] if f["severity"] != I], [])
+                self.assertEqual(pkg["mode"], mode)
+                listed = [f["message"] for f in pkg["findings"] if f["message"].startswith("ランチャーが読まないキー")]
+                self.assertEqual(listed, ["ランチャーが読まないキー: %s。試験プログラムが読むキーなら問題ありません。" % u for u in unread])
+                self.assertEqual(rc, 0)
+
+    def test_a_key_an_error_names_is_not_listed_as_unread(self):
+        def mutate(l):
+            for which, old, new in (("setup", "部種名称=模擬試験", "X=1"), ("system", "ABB=", "ABE="),
+                                    ("system", "ファイル名称=", "ファイル名称=\r\n部種名称=模擬試験")):
+                path = T.ini_path(l, which)
+                data = T.read(path)
+                with open(path, "wb") as f:
+                    f.write(data.replace(old.encode("cp932"), new.encode("cp932")))
+        rc, pkg = self.package("named-once", mutate)
+        self.assertEqual(sorted((f["file"], f["key"]) for f in pkg["findings"] if f["message"].startswith("行 ")
+                                or "書き間違い" in f["message"]), [(SYS, "ABB"), (SYS, "部種名称")])
+        unread = [(f["file"], f["message"]) for f in pkg["findings"] if f["message"].startswith("ランチャーが読まないキー")]
+        self.assertEqual(unread, [(SETUP, "ランチャーが読まないキー: [基本情報] 「X」。試験プログラムが読むキーなら問題ありません。")])
+        self.assertEqual(rc, 1)
 
     def test_unicode_settings_files_read_as_the_launcher_reads_them(self):
         # UTF-16 comes through whole; UTF-8 with its mark is read as Wine reads it (and is an error).
@@ -401,7 +484,7 @@ class Command(unittest.TestCase):
         rc, out, err = check([], "--reference")
         self.assertEqual((rc, err), (0, b""))
         lines = [line.split("\t") for line in out.decode("utf-8").splitlines()]
-        self.assertEqual({fields[0] for fields in lines}, {"ini", "picture", "finding"})
+        self.assertEqual({fields[0] for fields in lines}, {"ini", "picture", "finding", "message"})
         keys = {fields[3] for fields in lines if fields[0] == "ini"}
         pictures = {fields[1].split("\\")[-1].split(".")[0] for fields in lines if fields[0] == "picture"}
         # What the clean sample package's report names is all in the reference.
@@ -450,6 +533,42 @@ class Command(unittest.TestCase):
         rc, out, err = check([empty], "--json")
         self.assertEqual((rc, T.parse_json(out)), (2, {"packages": []}))
         self.assertEqual(err.decode("utf-8"), "earcheck: %s はパッケージではありません（「system」フォルダーがありません）。\n" % empty)
+
+    def test_a_misnamed_package_beside_is_named(self):
+        # The launcher takes "##TMP##" alone; earcheck says which folder or zip was meant.
+        take = "ランチャーは実行ファイルの横の「##TMP##」という名前のフォルダーだけを使います。"
+        by_content = "  「%s」はパッケージです（system\\system.ini があります）。" + take + "名前を「##TMP##」に変えてください。\n"
+        by_name = "  「%s」はパッケージの名前に似ています。" + take + "名前を「##TMP##」に変えてください。\n"
+        zipped = ("  「%s」は zip ファイルです。ランチャーも earcheck も zip の中は読みません。" + take +
+                  "zip を展開し、中のパッケージを「##TMP##」としてランチャーの横に置いてください。\n")
+
+        def zip_of(folder, name, entry):
+            import zipfile
+            with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
+                z.writestr(entry, b"[x]\r\n")
+
+        cases = [
+            ("an Explorer copy", lambda f: shutil.copytree(os.path.join(BASE, "##TMP##"), os.path.join(f, "##TMP## - コピー")),
+             by_content % "##TMP## - コピー"),
+            ("another name with the package's content", lambda f: shutil.copytree(os.path.join(BASE, "##TMP##"), os.path.join(f, "exam")),
+             by_content % "exam"),
+            ("an empty TMP", lambda f: os.mkdir(os.path.join(f, "TMP")), by_name % "TMP"),
+            ("full-width", lambda f: os.mkdir(os.path.join(f, "＃＃ＴＭＰ＃＃")), by_name % "＃＃ＴＭＰ＃＃"),
+            ("##TMP## (2)", lambda f: os.mkdir(os.path.join(f, "##tmp## (2)")), by_name % "##tmp## (2)"),
+            ("a zip by its name", lambda f: zip_of(f, "##TMP##.zip", "x.txt"), zipped % "##TMP##.zip"),
+            ("a zip by its content", lambda f: zip_of(f, "exam.ZIP", "##TMP##/system/system.ini"), zipped % "exam.ZIP"),
+            ("nothing like it", lambda f: (os.mkdir(os.path.join(f, "docs")), zip_of(f, "other.zip", "docs/readme.txt")), ""),
+        ]
+        for what, make, hint in cases:
+            with self.subTest(what):
+                folder = os.path.join(WORK, "misnamed")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                make(folder)
+                rc, out, err = check([folder])
+                self.assertEqual(err.decode("utf-8"), "earcheck: %s はパッケージではありません（「system」フォルダーがありません）。\n%s"
+                                 % (folder, hint))
+                self.assertEqual(rc, 2)
 
     def test_json_stays_utf8_for_a_path_that_is_not(self):
         # Natively a path is any bytes; a byte outside well-formed UTF-8 is written as the escape
@@ -619,7 +738,7 @@ def main():
         shutil.rmtree(WORK)
     os.makedirs(WORK)
     BASE = T.make_base(WORK)
-    prog = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    prog = unittest.main(argv=[sys.argv[0], "-v", *sys.argv[3:]], exit=False)  # then test names, if any
     return 0 if prog.result.wasSuccessful() else 1
 
 
