@@ -177,17 +177,17 @@ def dep5(text):
         fields, key = {}, None
         for line in paragraph.splitlines():
             if line[:1] in (" ", "\t") and key:
-                fields[key].append(line.strip())
+                fields[key].append(line[1:].rstrip() if line[0] == " " else line.strip())  # keeps a text's indents
             elif ":" in line:
                 key, value = line.split(":", 1)
                 fields[key] = [value.strip()]
         if "License" not in fields:
             continue
         name = fields["License"][0]
-        own = "\n".join("" if l == "." else l for l in fields["License"][1:]).strip("\n")
+        own = "\n".join("" if l.strip() == "." else l for l in fields["License"][1:]).strip("\n")
         if "Files" in fields:
             files = " ".join(fields["Files"]).split()
-            holders = [c for c in fields.get("Copyright", []) if c]
+            holders = [c.strip() for c in fields.get("Copyright", []) if c.strip()]
             stanzas.append((files, holders, name, own))
         elif own:
             licences[name.lower()] = own

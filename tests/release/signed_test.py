@@ -29,6 +29,9 @@ import test_counts  # noqa: E402
 from reproducible_test import copy_tree, project_version, PRESETS  # noqa: E402
 
 SOFTHSM = "/usr/lib/softhsm/libsofthsm2.so"
+# osslsigncode's own time-stamping came with its version 2.6; Debian 12's is 2.5 (its
+# backports have 2.9). Without it the signatures here carry no time stamp, and say so.
+STAMPS = "-TSA-certs" in subprocess.run(["osslsigncode", "--help"], capture_output=True, text=True).stdout
 EXES = ("ExamAutoRunner.exe", "earcheck.exe")
 _s = {}
 
@@ -92,7 +95,7 @@ def release(tree, extra, *args, expect_ok=True):
     took = time.monotonic() - started
     if expect_ok:
         assert r.returncode == 0, r.stdout + r.stderr
-    print(f"release.sh {' '.join(args)}: {took:.0f} s")
+    print(" ".join(["release.sh", *args]) + f": {took:.0f} s")
     return r
 
 
@@ -126,8 +129,9 @@ def verify_all(dist):
                             "-in", path], capture_output=True, text=True)
         assert r.returncode == 0 and "Signature verification: ok" in r.stdout, (preset, exe, r.stdout + r.stderr)
         assert "Message digest algorithm  : SHA256" in r.stdout, (preset, exe)
-        assert re.search(r"Countersignatures:\s+Timestamp time: ", r.stdout), (preset, exe, r.stdout)
-        assert re.search(r"Timestamp verified using:(.|\n)*Subject: /CN=EAR Test TSA", r.stdout), (preset, exe)
+        if STAMPS:
+            assert re.search(r"Countersignatures:\s+Timestamp time: ", r.stdout), (preset, exe, r.stdout)
+            assert re.search(r"Timestamp verified using:(.|\n)*Subject: /CN=EAR Test TSA", r.stdout), (preset, exe)
         fields = [re.search(pattern + r"(.*)", r.stdout) for pattern in
                   (r"Signer #0:\s+Subject: ", r"Text description: ", r"URL description: ")]
         seen.add((exe,) + tuple(m.group(1).strip() if m else None for m in fields))
@@ -144,8 +148,12 @@ def test_signed_with_a_pkcs12_file():
                                      text=True).stdout.strip() or time.time())
     _s["work"] = work = tempfile.mkdtemp(prefix="ear-signed-")
     _s["pki"] = pki = make_pki(os.path.join(work, "pki"))
-    _s["timestamp"] = {"EAR_TIMESTAMP_TSA_CERTS": f"{pki}/tsa-chain.pem", "EAR_TIMESTAMP_TSA_KEY": f"{pki}/tsa.key",
-                       "EAR_SIGN_CAFILE": f"{pki}/ca.pem"}
+    _s["timestamp"] = {"EAR_SIGN_CAFILE": f"{pki}/ca.pem"}
+    if STAMPS:
+        _s["timestamp"].update(EAR_TIMESTAMP_TSA_CERTS=f"{pki}/tsa-chain.pem", EAR_TIMESTAMP_TSA_KEY=f"{pki}/tsa.key")
+    else:
+        print("osslsigncode " + run(["osslsigncode", "--version"]).split()[1] + " cannot time-stamp by itself: "
+              "the signatures carry no time stamp")
     _s["tree"] = tree = os.path.join(work, "a", "src")
     copy_tree(tree)
     release(tree, dict(_s["timestamp"], EAR_SIGN_PKCS12=f"{pki}/sign.p12", EAR_SIGN_PASSWORD_FILE=f"{pki}/pass",
