@@ -2,14 +2,16 @@
 scripts/make_release.py, that a centre's Windows opens in its browser with nothing beside it.
 Read back in headless Chromium: every picture of the Markdown is on the page and drawn, the
 page fetches nothing, every in-page and cross-page link has its target, and printing uses the
-print styles. The screenshots stay in
-EAR_TEST_SHOTS (default: a temporary folder, printed) for a person to look at.
+print styles. The pages, screenshots and a printed PDF stay in EAR_TEST_SHOTS (CTest:
+guide-pages/ of the build folder) for a person to look at; without it they go to a temporary
+folder that is removed at the end.
 
     guide_pages_test.py [test_name...]
 """
 import base64
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -33,7 +35,11 @@ _shared = {}
 def pages():
     """{name in the zip: path} of the pages, written once into a folder as the zip lays them."""
     if "pages" not in _shared:
-        folder = os.environ.get("EAR_TEST_SHOTS") or tempfile.mkdtemp(prefix="ear-guides-")
+        folder = os.environ.get("EAR_TEST_SHOTS")
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            folder = _shared["temporary"] = tempfile.mkdtemp(prefix="ear-guides-")
         written = {}
         for name, data in make_release.guide_files().items():
             path = os.path.join(folder, name)
@@ -131,6 +137,8 @@ def test_printing_uses_the_print_styles():
 def close():
     if "browser" in _shared:
         _shared.pop("browser").close()
+    if "temporary" in _shared:
+        shutil.rmtree(_shared.pop("temporary"), ignore_errors=True)
 
 
 if __name__ == "__main__":
