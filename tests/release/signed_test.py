@@ -9,8 +9,10 @@ the same zips and SHA256SUMS byte for byte.
 
     signed_test.py [test_name...]     (EAR_REPRO_KEEP=1 keeps the work folder)
 
-Two release builds (win64 and win32 each): about 7 minutes on an idle 2-core machine;
-registered under the label "release".
+Two release builds (win64 and win32 each), registered under the label "release". Measured on
+the 2-core machine while five other builds shared it: 59 minutes (the two release.sh builds
+1644 s and 1729 s; signing and verifying the four exes again 8 s; the notices 67 s; Wine 64 s);
+on an idle machine the builds take about 3 minutes each, so about 8 minutes in all.
 """
 import hashlib
 import os
@@ -29,8 +31,8 @@ import test_counts  # noqa: E402
 from reproducible_test import copy_tree, project_version, PRESETS  # noqa: E402
 
 SOFTHSM = "/usr/lib/softhsm/libsofthsm2.so"
-# osslsigncode's own time-stamping came with its version 2.6; Debian 12's is 2.5 (its
-# backports have 2.9). Without it the signatures here carry no time stamp, and say so.
+# Not every osslsigncode stamps by itself (2.9 of Debian 12's backports does; check its help
+# rather than its version). Without it the signatures here carry no time stamp, and say so.
 STAMPS = "-TSA-certs" in subprocess.run(["osslsigncode", "--help"], capture_output=True, text=True).stdout
 EXES = ("ExamAutoRunner.exe", "earcheck.exe")
 _s = {}
