@@ -21,6 +21,12 @@ if(WIN32)
   add_link_options(-Wl,--no-insert-timestamp)
   set(EAR_PREFIX_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=src -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
   add_compile_options(${EAR_PREFIX_MAPS})
+  # The manifest carries the project's version too: made here, and found by the resource
+  # compiler through its include folder (resources/ExamAutoRunner.rc names it).
+  configure_file(${EAR_ROOT}/resources/ExamAutoRunner.manifest.in
+                 ${CMAKE_BINARY_DIR}/resources/ExamAutoRunner.manifest @ONLY)
+  set(EAR_MANIFEST ${CMAKE_BINARY_DIR}/resources/ExamAutoRunner.manifest)
+  add_compile_options($<$<COMPILE_LANGUAGE:RC>:-I${CMAKE_BINARY_DIR}/resources>)
 endif()
 
 # ear_version_resource(TARGET DESCRIPTION): the project's version in TARGET's version resource.

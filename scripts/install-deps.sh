@@ -11,6 +11,9 @@ packages=(
   wine64 xvfb xauth debootstrap xdotool x11-utils imagemagick fonts-ipafont-gothic locales dpkg-dev patch xz-utils
   chromium  # renders earcheck's report page in the end-to-end tests (headless)
   python3-websocket  # their connection to it (tests/e2e/browser.py)
+  python3-markdown  # the guides' HTML pages in the release (scripts/make_release.py)
+  osslsigncode  # signs the release (scripts/release.sh)
+  softhsm2 libengine-pkcs11-openssl  # a key on a token, for the signing test (tests/release/signed_test.py)
 )
 missing=()
 for p in "${packages[@]}"; do

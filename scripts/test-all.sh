@@ -7,8 +7,10 @@
 #   e2e32   - the end-to-end tests on the win32 build, in the same 32-bit rig
 #             (both skipped, each CTest test counted as one skipped case, on a kernel that runs
 #             no 32-bit programs: tests/wine/runs-32bit.sh says why)
-#   release - scripts/release.sh twice in two folders gives the same bytes (tests/release/;
-#             two release builds of win64 and win32, about 6 minutes on an idle machine)
+#   release - scripts/release.sh twice in two folders gives the same bytes, and a signed release
+#             (a test PKCS#12 file, a SoftHSM token) verifies, runs under Wine and is rebuilt
+#             byte for byte by --attach in a second copy (tests/release/; four release builds
+#             of win64 and win32, about 13 minutes on an idle machine)
 # (the i386 root is made by scripts/install-deps.sh; tests/wine/root32.sh runs Wine in it).
 # Counts test cases in every layer (scripts/test_counts.py), prints passed/skipped/failed and
 # the time per layer and the builds on lines of their own, and ends with one line:

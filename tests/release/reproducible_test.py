@@ -2,7 +2,8 @@
 folders of different names and depths, one after the other (so at different times) and with
 different umasks, without the compiler cache, gives the same bytes for every executable and
 every file in dist/; no folder of either build shows in the executables; and the one version
-of the top CMakeLists.txt is in the zips' names and in both executables' version resources.
+of the top CMakeLists.txt is in the zips' names and in both executables' version resources and
+manifests.
 
     reproducible_test.py     (the tree it lies in; EAR_REPRO_KEEP=1 keeps the two copies)
 
@@ -96,6 +97,13 @@ def fixed_file_version(data):
     return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
 
 
+def manifest_version(data):
+    """The version of the assemblyIdentity that names the program in its manifest."""
+    m = re.search(rb'<assemblyIdentity type="win32" name="ExamCentre.ExamAutoRunner" version="([0-9.]+)"', data)
+    assert m, "no manifest naming ExamCentre.ExamAutoRunner"
+    return m.group(1).decode()
+
+
 def test_two_builds_in_two_folders_give_the_same_bytes():
     version = project_version()
     epoch = int(subprocess.run(["git", "-C", ROOT, "log", "-1", "--format=%ct"], capture_output=True,
@@ -132,6 +140,7 @@ def test_two_builds_in_two_folders_give_the_same_bytes():
                 assert version_resource(data, "ProductVersion") == version, (preset, exe)
                 assert fixed_file_version(data) == version + ".0", (preset, exe)
                 assert version_resource(data, "OriginalFilename") == exe, (preset, exe)
+                assert manifest_version(data) == version + ".0", (preset, exe)
         # SHA256SUMS names every other file of dist/ with its hash; each zip holds what it should.
         sums = dict(reversed(line.split("  ", 1)) for line in a["dist/SHA256SUMS"].decode().splitlines())
         assert sorted(sums) == sorted(n[5:] for n in a if n.startswith("dist/") and n != "dist/SHA256SUMS")
@@ -145,13 +154,13 @@ def test_two_builds_in_two_folders_give_the_same_bytes():
                 assert names == sorted(names) and all(n.startswith(top) for n in names), names
                 inside = {n[len(top):] for n in names}
                 for need in ("ExamAutoRunner.exe", "earcheck.exe", "NOTICES.txt", "SHA256SUMS",
-                             "docs/ja/operation-guide.md", "docs/ja/package-guide.md"):
+                             "docs/ja/operation-guide.html", "docs/ja/package-guide.html"):
                     assert need in inside, (preset, need)
                 assert z.read(top + "ExamAutoRunner.exe") == a[f"{preset}/ExamAutoRunner.exe"]
                 notices = z.read(top + "NOTICES.txt").decode()
                 for text in ("This software is based in part on the work of the Independent JPEG Group.",
-                             "The Modified (3-clause) BSD License", "LEGAL ISSUES", "Jean-loup Gailly",
-                             "winpthreads"):
+                             "libjpeg-turbo is licensed under a non-restrictive, BSD-style license",
+                             "Jean-loup Gailly", "winpthreads", "Lucent Technologies"):
                     assert text in notices, (preset, text)
                 stamps = {i.date_time for i in z.infolist()}
                 want = time.gmtime(epoch)[:6]
