@@ -40,7 +40,7 @@ CheckResult CheckVenueCode(std::string_view kaiCd);
 // Candidate number: not empty; reads as an integer other than the marker -999999.
 CheckResult CheckCandidateNumber(std::string_view juBan);
 
-// Names: both filled in (blanks pass); then, mended, neither holds a character that
+// Names: both filled in (blanks pass); then neither holds a character that
 // file names forbid, and together they keep the candidate folder's paths within
 // kMaxPathBytes (the focus goes to the longer name, the surname on a tie); longestInside as
 // LongestCandidatePath takes it.
