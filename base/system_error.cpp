@@ -20,4 +20,8 @@ std::string FileCreateErrorText(std::string_view fileName, std::string_view reas
   return "ファイル \"" + std::string(fileName) + "\". " + std::string(reason) + " を作成できません";
 }
 
+std::string FileOpenErrorText(std::string_view fileName, std::string_view reason) {
+  return "ファイル \"" + std::string(fileName) + "\". " + std::string(reason) + " を開けません";
+}
+
 }  // namespace ear

@@ -27,4 +27,14 @@ void ThrowFileCreateError(const std::string& fileName, unsigned long code) {
   throw Error(FileCreateErrorText(fileName, SystemMessage(code)));
 }
 
+void ThrowFileOpenError(const std::string& fileName, unsigned long code) {
+  // The reason stands inside a sentence: blanks and dots at its end go too, as Delphi's
+  // SysErrorMessage leaves them off.
+  std::string reason = SystemMessage(code);
+  while (!reason.empty() && (static_cast<unsigned char>(reason.back()) <= 32 || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  throw Error(FileOpenErrorText(fileName, reason));
+}
+
 }  // namespace ear

@@ -17,6 +17,8 @@
 
 #include "base/error.h"
 #include "base/gdi.h"
+#include "base/system_error.h"
+#include "imaging/MainGetDimension.h"
 #include "forms/application.h"
 #include "forms/standard_controls.h"
 #include "forms/form.h"
@@ -163,8 +165,29 @@ TEST(FormsPicture, LoadsJpegAndBitmapFilesByExtensionAndRefusesOthers) {
   EXPECT_EQ(picture.Width(), 13);
   EXPECT_EQ(picture.Height(), 5);
   EXPECT_THROW(picture.LoadFromFile(EAR_JPEG_TESTDATA "/odd13x5.tga"), ear::Error);
-  // A JPEG name over data that is no JPEG is an error, not a crash.
-  EXPECT_THROW(picture.LoadFromFile(EAR_SOURCE_DIR "/CMakeLists.jpg"), ear::Error);
+}
+
+// A JPEG that cannot be loaded is told to the candidate in the words of the other picture
+// messages: the file layer's open error, the size probe's invalid JPG file.
+TEST(FormsPicture, AJpegThatCannotBeLoadedIsToldAsThePictureMessagesTellIt) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string damaged = std::string(folder) + "ear_damaged.jpg", missing = std::string(folder) + "ear_missing.jpg";
+  ASSERT_TRUE(CopyFileA(EAR_SOURCE_DIR "/CMakeLists.txt", damaged.c_str(), FALSE));
+  DeleteFileA(missing.c_str());
+  const auto message = [](const std::function<void()>& load) {
+    try {
+      load();
+    } catch (const ear::Error& e) {
+      return e.Message();
+    }
+    return std::string("no error");
+  };
+  Picture picture;
+  EXPECT_EQ(message([&] { picture.LoadFromFile(damaged); }), ear::InvalidFileMessage(damaged, "JPG"));
+  EXPECT_EQ(message([&] { picture.LoadFromFile(missing); }),
+            message([&] { ear::ThrowFileOpenError(missing, ERROR_FILE_NOT_FOUND); }));
+  DeleteFileA(damaged.c_str());
 }
 
 TEST(FormsImage, SurfaceOfAnEmptyControlIsAWhiteBitmapOfItsSize) {
@@ -671,7 +694,7 @@ TEST(FormsPicture, AFileDecodedAheadServesOnlyTheSameBytes) {
     ASSERT_EQ(picture.Width(), expected.Width());
     EXPECT_EQ(pixels(picture), pixels(expected));
   }
-  // A file that cannot be decoded prepares nothing, and its load reports it as ever.
+  // A file that cannot be decoded prepares nothing, and its load reports it.
   ASSERT_TRUE(put(EAR_SOURCE_DIR "/CMakeLists.txt"));
   picture.PrepareFile(path);
   EXPECT_THROW(picture.LoadFromFile(path), ear::Error);

@@ -9,6 +9,7 @@
 #include "base/file_win.h"
 #include "base/gdi.h"
 #include "base/sjis.h"
+#include "base/system_error.h"
 #include "imaging/jpeg/jpeg_decode.h"
 
 namespace forms {
@@ -122,13 +123,17 @@ void Picture::LoadFromFile(const std::string& path) {
   const std::unique_ptr<Prepared> prepared = std::move(prepared_);
   if (IsJpegExtension(ext)) {
     const std::optional<std::vector<unsigned char>> data = ear::ReadFileBytes(path, UINT64_MAX);
-    if (!data) throw ear::Error("ファイル " + path + " を開けません");
+    if (!data) ear::ThrowFileOpenError(path, GetLastError());
     // The same bytes decode to the same pixels: those decoded ahead serve.
     if (prepared && prepared->path == path && prepared->bytes == *data) {
       SetBitmap(prepared->bitmap.Release());
       return;
     }
-    LoadFromJpeg(data->data(), data->size());
+    try {
+      LoadFromJpeg(data->data(), data->size());
+    } catch (const ear::JpegError& e) {
+      throw ear::Error(ear::JpegLoadErrorText(path, e.Refusal()));
+    }
   } else if (ext == ".bmp") {
     HANDLE h = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     if (!h) throw ear::Error("ビットマップ " + path + " を読み込めません");

@@ -37,7 +37,7 @@ class Picture {
   // Decodes a JPEG file ahead of a LoadFromFile of the same path, which then takes these
   // pixels when it reads the very same bytes, and decodes afresh otherwise. Changes nothing
   // the picture shows; a file that cannot be read or decoded prepares nothing and the load
-  // reports it as ever.
+  // reports it.
   void PrepareFile(const std::string& path);
   void LoadFromJpeg(const void* data, size_t size, ear::PixelLayout layout = ear::PixelLayout::Bgra32);
   // A JPEG stored as an RCDATA resource of the running executable, found by its name.

@@ -15,7 +15,7 @@ int InWorkArea(int centred, int size, int from, int to, bool farEdge) {
 
 FormPlace CentreOnScreen(const PrimaryScreen& screen, int formWidth, int formHeight) {
   const ScreenRect& work = screen.workArea;
-  // Division truncates, as the centred placement always has.
+  // Halves cut towards zero: integer division.
   FormPlace place{(screen.width - formWidth) / 2, (screen.height - formHeight) / 2};
   if (formWidth <= screen.width && formHeight <= screen.height) return place;
   place.left = InWorkArea(place.left, formWidth, work.left, work.right, false);

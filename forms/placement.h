@@ -19,7 +19,7 @@ struct PrimaryScreen {
   ScreenRect workArea;
 };
 
-// A form that fits the screen is centred on it, as ever. One that does not keeps in the work
+// A form that fits the screen is centred on it. One that does not keeps in the work
 // area (the screen less the task bar) what the wizard screens need: in each direction, where
 // it fits the work area, the screen's centre moved into the area; where it does not, its
 // bottom edge, near which the wizard screens have their buttons, on the area's last row, and

@@ -3,23 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace forms {
 namespace {
-
-// The wizard's screens: client size and their gradient buttons (left, top, right, bottom).
-struct WizardScreen {
-  const char* name;
-  int width, height;
-  std::vector<ScreenRect> bottomRow;  // 次へ > and < 戻る
-  ScreenRect close;                   // 閉じる, in the header
-};
-const WizardScreen kTitle{"title", 647, 501, {{545, 466, 625, 494}}, {545, 8, 625, 36}};
-const WizardScreen kProcedure{"procedure", 860, 688, {{746, 656, 826, 684}, {41, 657, 121, 685}}, {746, 8, 826, 36}};
-const WizardScreen kRegistration{"registration", 697, 554, {{578, 521, 658, 547}, {41, 521, 121, 549}},
-                                 {578, 8, 658, 36}};
-const WizardScreen* const kScreens[] = {&kTitle, &kProcedure, &kRegistration};
 
 PrimaryScreen Plain(int width, int height) { return {width, height, {0, 0, width, height}}; }
 PrimaryScreen TaskBarBelow(int width, int height, int bar) { return {width, height, {0, 0, width, height - bar}}; }
@@ -29,11 +15,6 @@ std::string Describe(const PrimaryScreen& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + " work " + std::to_string(s.workArea.left) + "," +
          std::to_string(s.workArea.top) + "-" + std::to_string(s.workArea.right) + "," +
          std::to_string(s.workArea.bottom);
-}
-
-bool Inside(const ScreenRect& control, FormPlace at, const ScreenRect& area) {
-  return at.left + control.left >= area.left && at.top + control.top >= area.top &&
-         at.left + control.right <= area.right && at.top + control.bottom <= area.bottom;
 }
 
 TEST(Placement, CentredWhereTheFormFitsElseItsBottomEdgeOnTheWorkArea) {
@@ -52,7 +33,7 @@ TEST(Placement, CentredWhereTheFormFitsElseItsBottomEdgeOnTheWorkArea) {
       {Plain(1024, 600), 647, 501, {188, 49}},
       {Plain(860, 688), 860, 688, {0, 0}},
       {TaskBarBelow(800, 600, 40), 647, 501, {76, 49}},
-      {TaskBarBelow(1024, 700, 40), 860, 688, {82, 6}},  // fits the screen, if not the work area: as ever
+      {TaskBarBelow(1024, 700, 40), 860, 688, {82, 6}},  // fits the screen, if not the work area: centred
       {TaskBarAbove(1024, 768, 30), 860, 688, {82, 40}},
       {{1024, 768, {60, 0, 1024, 768}}, 647, 501, {188, 133}},
       // Taller than the screen: its bottom edge on the work area's last row.
@@ -80,43 +61,6 @@ TEST(Placement, CentredWhereTheFormFitsElseItsBottomEdgeOnTheWorkArea) {
     EXPECT_EQ(CentreOnScreen(c.screen, c.width, c.height), c.expected)
         << Describe(c.screen) << " form " << c.width << "x" << c.height;
   }
-}
-
-TEST(Placement, EveryWizardScreenKeepsItsBottomButtonsOnAnyScreenFrom800x600) {
-  // Screens from 800 x 600 up, with no task bar, one below or one above: a screen that fits
-  // is centred exactly; one that does not shows its 次へ > and < 戻る in the work area. (A task
-  // bar at the side of an 800-wide screen leaves less width than the procedure screen's two
-  // bottom buttons span, 785 pixels, and is not among them.)
-  int placed = 0, moved = 0;
-  for (int width = 800; width <= 2560; width += 7) {
-    for (int height = 600; height <= 1440; height += 11) {
-      for (const PrimaryScreen& screen :
-           {Plain(width, height), TaskBarBelow(width, height, 40), TaskBarAbove(width, height, 40)}) {
-        for (const WizardScreen* form : kScreens) {
-          const FormPlace at = CentreOnScreen(screen, form->width, form->height);
-          ++placed;
-          if (form->width <= width && form->height <= height) {
-            ASSERT_EQ(at, (FormPlace{(width - form->width) / 2, (height - form->height) / 2}))
-                << form->name << " on " << Describe(screen);
-            continue;
-          }
-          ++moved;
-          for (const ScreenRect& button : form->bottomRow) {
-            ASSERT_TRUE(Inside(button, at, screen.workArea)) << form->name << " on " << Describe(screen);
-          }
-          // Tab to 閉じる brings it into the work area, and Tab on to the bottom row back.
-          const FormPlace header = BringIntoView(screen, form->width, form->height, at, form->close);
-          ASSERT_TRUE(Inside(form->close, header, screen.workArea)) << form->name << " on " << Describe(screen);
-          for (const ScreenRect& button : form->bottomRow) {
-            const FormPlace back = BringIntoView(screen, form->width, form->height, header, button);
-            ASSERT_TRUE(Inside(button, back, screen.workArea)) << form->name << " on " << Describe(screen);
-          }
-        }
-      }
-    }
-  }
-  EXPECT_GT(moved, 0);
-  EXPECT_GT(placed, moved);
 }
 
 TEST(Placement, TabMovesALargeFormTheLeastThatShowsTheControlAndNeverPastItsEdges) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/error.h"
+#include "base/system_error.h"
 #include "imaging/file_reader.h"
 #include "imaging/test_pictures.h"
 

@@ -10,7 +10,7 @@ namespace ear {
 
 class FileReader {
  public:
-  // Throws ear::Error with the file layer's open error when the file cannot be opened.
+  // Throws ear::Error with FileOpenErrorText (base/system_error.h) when the file cannot be opened.
   explicit FileReader(const std::string& fileName);
   ~FileReader();  // closes the file
   FileReader(const FileReader&) = delete;
@@ -25,11 +25,5 @@ class FileReader {
   std::intptr_t handle_;  // owned: fd natively, HANDLE on Windows; closed in the dtor
   bool readable_ = true;  // false for handles that are no disk file (a console, a pipe)
 };
-
-// The open error's text: 'ファイル "<name>". <reason> を開けません', the wording of
-// the system's other file errors (the file-creation error).
-inline std::string FileOpenErrorText(const std::string& fileName, const std::string& reason) {
-  return "ファイル \"" + fileName + "\". " + reason + " を開けません";
-}
 
 }  // namespace ear

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/error.h"
+#include "base/system_error.h"
 #include "imaging/file_reader.h"
 
 namespace ear {

@@ -7,15 +7,6 @@
 namespace ear {
 namespace {
 
-// The reason stands inside a sentence: blanks and dots at its end go too, as Delphi's
-// SysErrorMessage leaves them off.
-std::string Reason(DWORD code) {
-  std::string message = SystemMessage(code);
-  while (!message.empty() && (static_cast<unsigned char>(message.back()) <= 32 || message.back() == '.'))
-    message.pop_back();
-  return message;
-}
-
 std::string FullPathName(const std::string& fileName) {
   char buffer[MAX_PATH * 2];
   const DWORD length = GetFullPathNameA(fileName.c_str(), sizeof buffer, buffer, nullptr);
@@ -33,7 +24,7 @@ FileReader::FileReader(const std::string& fileName)
                                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
   if (AsHandle(handle_) == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    throw Error(FileOpenErrorText(FullPathName(fileName), Reason(code)));
+    ThrowFileOpenError(FullPathName(fileName), code);
   }
   // A console or pipe named like a picture would block ReadFile: it reads as empty.
   readable_ = GetFileType(AsHandle(handle_)) == FILE_TYPE_DISK;

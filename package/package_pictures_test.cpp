@@ -44,8 +44,18 @@ TEST(PackagePictures, EveryRowIsComplete) {
     EXPECT_EQ(boxed, row.box.width > 0 && row.box.height > 0);
     const bool centred = row.placement == Placement::CentredCut || row.placement == Placement::KeyedScaled;
     EXPECT_EQ(centred, row.centreOn > 0);
-    EXPECT_EQ(row.Probed(), centred);
   }
+}
+
+// The size probe's errors reach the candidate only for the pictures drawn by the routines that
+// probe first: the title's keyed pictures and the registration's centred procedure picture.
+// The tiled textures and the procedure screen's picture are loaded unprobed.
+TEST(PackagePictures, ProbedAreThePicturesPlacedByTheirSize) {
+  std::set<std::string> probed;
+  for (const PackagePicture& row : kPackagePictures) {
+    if (row.Probed()) probed.insert(row.name);
+  }
+  EXPECT_EQ(probed, (std::set<std::string>{"procedure01.jpg", "ShikenImage", "MakerImage", "KyuTopImage"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "package/ini_parse.h"
 #include "package/package_settings.h"
 #include "package/paths.h"
 #include "tests/sjis_samples.h"
@@ -51,18 +52,45 @@ TEST(PackageSettings, TheTableNamesTheFilesAndKeysTheLauncherUses) {
   EXPECT_EQ(SettingsFilePath(paths, SettingsFile::Shiken), paths.shikenIni);
   std::vector<std::string> written;
   for (const SettingKey& row : kSettingKeys) {
-    if (row.Read()) {
-      PackageSettings s;
-      row.field(s) = "x";
-      EXPECT_EQ(row.Value(s), "x") << row.key;
-      PackageSettings other;
-      EXPECT_EQ(row.Value(other), "") << row.key;  // each row its own field
-    } else {
+    if (!row.Read()) {
       written.push_back(std::string(row.file == SettingsFile::System ? "system:" : "shiken:") + row.section + ":" + row.key);
     }
   }
   EXPECT_EQ(written, (std::vector<std::string>{"system:基本情報:固有キー", "shiken:受験者情報:会場コード",
                                                "shiken:受験者情報:受験番号", "shiken:受験者情報:姓", "shiken:受験者情報:名"}));
+}
+
+// A package's INI files as an author writes them (Shift-JIS, CR LF, blanks and quotes, keys in
+// the wrong section or file), read as the launcher reads them: each row's value is what its
+// own key says in its own file, and the settings mean what those values say.
+TEST(PackageSettings, TheRowsHoldWhatThePackagesFilesSay) {
+  const std::map<SettingsFile, std::string> files = {
+      {SettingsFile::System,
+       "[受験者情報]\r\nABB=wrong\r\n試験名=wrong\r\n"
+       "[基本情報]\r\n試験名 = \"模擬 試験\" \r\n試験画像拡張子=.png\r\nメーカー画像拡張子=.bmp\r\n"
+       "級TOP画像拡張子=.jpg\r\nABB=EAR\r\n開発コード=EAR01\r\nファイル名称=" SO HYO "\r\n部種名称=wrong\r\n"},
+      {SettingsFile::Setup, "[基本情報]\r\n受験タイプ=3\r\n部種名称=模擬試験\r\nABB=wrong\r\n級名=wrong\r\n"},
+  };
+  const PackageSettings s = ReadPackageSettings([&](SettingsFile file, const char* section, const char* key) {
+    const auto text = files.find(file);
+    return text == files.end() ? std::string() : ReadIniText(text->second, section, key);
+  });
+  const std::map<std::string, std::string> expected = {
+      {"試験名", "模擬 試験"}, {"試験画像拡張子", ".png"}, {"メーカー画像拡張子", ".bmp"}, {"級TOP画像拡張子", ".jpg"},
+      {"級名", ""},  // missing from its file
+      {"ABB", "EAR"}, {"開発コード", "EAR01"}, {"ファイル名称", SO HYO}, {"受験タイプ", "3"}, {"部種名称", "模擬試験"},
+  };
+  std::size_t read = 0;
+  for (const SettingKey& row : kSettingKeys) {
+    if (!row.Read()) continue;
+    ++read;
+    EXPECT_EQ(row.Value(s), expected.at(row.key)) << row.key;
+  }
+  EXPECT_EQ(read, expected.size());
+  EXPECT_EQ(s.Mode(), RegistrationMode::Venue);
+  EXPECT_EQ(s.Prefix(), SO HYO);
+  EXPECT_STREQ(s.PrefixKey(), "ファイル名称");
+  EXPECT_TRUE(s.AlternativeLayout());
 }
 
 TEST(PackageSettings, ModeFromAbb) {

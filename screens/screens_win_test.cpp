@@ -24,6 +24,7 @@
 #include "base/text_win.h"
 #include "forms/application.h"
 #include "forms/form_snapshot_win.h"
+#include "forms/placement.h"
 #include "imaging/gdiplus_win.h"
 #include "package/package_pictures.h"
 #include "package/paths.h"
@@ -663,6 +664,72 @@ TEST_F(ScreensTest, PictureRowsMatchTheScreensThatDrawThem) {
   for (const ear::PackagePicture& row : ear::kPackagePictures) {
     EXPECT_EQ(checked.contains(row.name), (row.takers & ear::kEveryWizardScreen) != 0) << row.name;
   }
+}
+
+// A control's place in its form's client area (left, top, right, bottom).
+forms::ScreenRect InForm(const Control& c, const forms::WinControl& form) {
+  forms::ScreenRect r{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+  for (const forms::WinControl* p = c.Parent(); p != nullptr && p != &form; p = p->Parent()) {
+    r.left += p->Left(), r.right += p->Left(), r.top += p->Top(), r.bottom += p->Top();
+  }
+  return r;
+}
+
+bool Inside(const forms::ScreenRect& control, forms::FormPlace at, const forms::ScreenRect& area) {
+  return at.left + control.left >= area.left && at.top + control.top >= area.top &&
+         at.left + control.right <= area.right && at.top + control.bottom <= area.bottom;
+}
+
+// Each wizard screen, as made, with its own size and buttons, placed on primary screens from
+// 800 x 600 up (no task bar, one below, one above): one that fits lies wholly on the screen;
+// one that does not shows 次へ > and < 戻る in the work area, Tab to 閉じる brings that in, and
+// Tab on the bottom row back. (A task bar at the side of an 800-wide screen leaves less width
+// than the procedure screen's bottom buttons span, 785 pixels, and is not among them.)
+TEST_F(ScreensTest, EveryWizardScreenKeepsItsButtonsInReachOnAnyScreenFrom800x600) {
+  using forms::PrimaryScreen;
+  int placed = 0, moved = 0;
+  for (std::size_t step = 0; step < ear::WizardOrder().size(); ++step) {
+    const std::unique_ptr<ear::WizardScreen> screen =
+        ear::MakeWizardScreen(step, step == 0 ? &backdrop_ : nullptr, context_);
+    SCOPED_TRACE(ear::WizardOrder()[step].name);
+    const int formWidth = screen->Width(), formHeight = screen->Height();
+    std::vector<forms::ScreenRect> bottomRow;
+    for (const char* name : {"NextBtn", "OkBtn", "BackBtn"}) {
+      if (const Control* c = Find(*screen, name)) bottomRow.push_back(InForm(*c, *screen));
+    }
+    const Control* closeButton = Find(*screen, "EndBtn");
+    ASSERT_FALSE(bottomRow.empty());
+    ASSERT_NE(closeButton, nullptr);
+    const forms::ScreenRect close = InForm(*closeButton, *screen);
+    for (int width = 800; width <= 2560; width += 7) {
+      for (int height = 600; height <= 1440; height += 11) {
+        const PrimaryScreen screens[] = {{width, height, {0, 0, width, height}},
+                                         {width, height, {0, 0, width, height - 40}},
+                                         {width, height, {0, 40, width, height}}};
+        for (const PrimaryScreen& primary : screens) {
+          const std::string on = std::to_string(width) + "x" + std::to_string(height) + " work top " +
+                                 std::to_string(primary.workArea.top) + " bottom " +
+                                 std::to_string(primary.workArea.bottom);
+          const forms::FormPlace at = forms::CentreOnScreen(primary, formWidth, formHeight);
+          ++placed;
+          if (formWidth <= width && formHeight <= height) {
+            ASSERT_TRUE(Inside({0, 0, formWidth, formHeight}, at, {0, 0, width, height})) << on;
+            continue;
+          }
+          ++moved;
+          for (const forms::ScreenRect& button : bottomRow) ASSERT_TRUE(Inside(button, at, primary.workArea)) << on;
+          const forms::FormPlace header = forms::BringIntoView(primary, formWidth, formHeight, at, close);
+          ASSERT_TRUE(Inside(close, header, primary.workArea)) << on;
+          for (const forms::ScreenRect& button : bottomRow) {
+            const forms::FormPlace back = forms::BringIntoView(primary, formWidth, formHeight, header, button);
+            ASSERT_TRUE(Inside(button, back, primary.workArea)) << on;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(moved, 0);
+  EXPECT_GT(placed, moved);
 }
 
 // A family counts as installed exactly when the system's whole list of families names it.

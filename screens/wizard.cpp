@@ -10,12 +10,7 @@ namespace ear {
 
 namespace {
 
-template <class Screen>
-std::unique_ptr<WizardScreen> Make(forms::Form* owner, const WizardContext& context) {
-  return std::make_unique<Screen>(owner, context);
-}
-
-// The same, also setting the screen's program-wide reference, for the screens that keep one.
+// A screen made and noted in its program-wide reference.
 template <class Screen, Screen*& reference>
 std::unique_ptr<WizardScreen> MakeNoted(forms::Form* owner, const WizardContext& context) {
   auto screen = std::make_unique<Screen>(owner, context);
@@ -23,8 +18,7 @@ std::unique_ptr<WizardScreen> MakeNoted(forms::Form* owner, const WizardContext&
   return screen;
 }
 
-// A row a screen: its name, its name on earcheck's page, how it is made (Make<TNewScreen>
-// for a screen without a program-wide reference).
+// A row a screen: its name, its name on earcheck's page, how it is made.
 constexpr WizardStep kWizardOrder[] = {
     {"title", "タイトル画面", &MakeNoted<TfrmJPZZ0030, frmJPZZ0030>},
     {"procedure", "手順確認画面", &MakeNoted<TfrmJPZZ0040, frmJPZZ0040>},

@@ -165,7 +165,8 @@ def test_the_operation_guide_lists_every_message_and_no_other():
 
 
 def test_the_author_guide_names_its_own_keys_and_pictures():
-    # Until earcheck lists its knowledge, the listing that the guide was written from.
+    # The native layer has no earcheck.exe to ask: its listing written out (the Wine layer checks
+    # the guide against `earcheck --reference` itself).
     listing = "\n".join([
         *("ini\tsystem\\system.ini\t基本情報\t" + k for k in
           ("試験名", "試験画像拡張子", "メーカー画像拡張子", "級TOP画像拡張子", "級名", "ABB", "開発コード",

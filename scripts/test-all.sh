@@ -40,7 +40,7 @@ build() {  # preset
 layer() {  # name, preset, ctest arguments...
   local name=$1 preset=$2 counts p s f rc start=$SECONDS
   shift 2
-  local dir=build/$preset junit=$PWD/$logs/$name-junit.xml
+  local dir=build/${preset%-release} junit=$PWD/$logs/$name-junit.xml
   rm -rf "$dir/test-results" "$junit"
   ctest --preset "$preset" --output-junit "$junit" "$@" 2>&1 | tee "$logs/$name.log" | tail -n 3
   counts=$(python3 scripts/test_counts.py layer "$dir" "$junit" 2>"$logs/$name-problems.txt")
@@ -67,7 +67,7 @@ not_run() {  # layer name: its build failed
 }
 
 if build native-asan; then
-  layer native native-asan -j "$jobs" -LE release
+  layer native native-asan -j "$jobs"
 else
   not_run native
 fi
@@ -96,7 +96,7 @@ else
 fi
 
 if [ -d build/native-asan ]; then
-  layer release native-asan -L release
+  layer release native-asan-release
 else
   not_run release
 fi

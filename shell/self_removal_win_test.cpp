@@ -154,7 +154,8 @@ TEST(SelfRemoval, RemovesPackageExecutableFolderAndBatchForReal) {
       {"so and hyo (second byte 5C)", "p", SO HYO},
       {"ta and un (second byte 5E)", "p", TA UN "^"},
       {"everything at once", "p", SO " " HYO "&" TA "^" UN "%;,=" WSP "(!)"},
-      // No "%" here: Wine's cmd cannot start a batch whose own path holds one.
+      // No "%" pair here: a defined variable between two "%" in the parent's name is expanded on
+      // cmd's command line, on Windows too, and the batch is not found.
       {"hostile parent", "p (x86) & q^!;,=", "a b"},
       {"hostile parent of second bytes", SO TA " " UN, HYO},
       // Under Wine this batch stays (BatchCanDeleteItself).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "imaging/MainGetDimension.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -49,12 +50,37 @@ void CmykRowToBgr(const unsigned char* in, unsigned char* out, int width, int by
   }
 }
 
+// The decompressor with its error manager, destroyed however the decode ends: by return, by
+// a refusal or by an exception from the row target.
+struct Decompressor {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  JpegRefusal refusal = JpegRefusal::Damaged;
+
+  Decompressor() {
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.emit_message = EmitMessage;
+    err.pub.output_message = OutputMessage;
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  bool Refuse(JpegRefusal why, const char* message) {
+    refusal = why;
+    std::strcpy(err.message, message);
+    return false;
+  }
+};
+
 // Only C frames of libjpeg lie between setjmp and longjmp here, and no object with a
-// destructor is created after setjmp; `row` belongs to the caller, and whatever `target`
-// makes lives outside this frame.
-bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const unsigned char* data,
-            std::size_t size, PixelLayout layout, const JpegRowTarget& target, std::vector<unsigned char>& row) {
-  if (setjmp(err.jump)) return false;
+// destructor is created after setjmp; `row` and `d` belong to the caller, and whatever
+// `target` makes lives outside this frame.
+bool Decode(Decompressor& d, const unsigned char* data, std::size_t size, PixelLayout layout,
+            const JpegRowTarget& target, std::vector<unsigned char>& row) {
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  if (setjmp(d.err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
@@ -68,14 +94,10 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const unsigned cha
   // 65500 x 65500 at four bytes a pixel passes 4 GB: on a 32-bit system stride * height would
   // wrap, and the rows would be written past a buffer made from the wrapped size.
   if (cinfo.output_height != 0 && stride > SIZE_MAX / cinfo.output_height) {
-    std::strcpy(err.message, "the picture is too large for this system's memory");
-    return false;
+    return d.Refuse(JpegRefusal::TooLarge, "the picture is too large for this system's memory");
   }
   unsigned char* const top = target(width, static_cast<int>(cinfo.output_height), stride);
-  if (top == nullptr) {
-    std::strcpy(err.message, "no room for the picture");
-    return false;
-  }
+  if (top == nullptr) return d.Refuse(JpegRefusal::NoRoom, "no room for the picture");
   if (cmyk) row.resize(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components);
   while (cinfo.output_scanline < cinfo.output_height) {
     unsigned char* dst = top + stride * cinfo.output_scanline;
@@ -89,20 +111,20 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const unsigned cha
 
 }  // namespace
 
+std::string JpegLoadErrorText(const std::string& fileName, JpegRefusal refusal) {
+  switch (refusal) {
+    case JpegRefusal::TooLarge: return fileName + "\r\n画像が大きすぎて読み込めません。";
+    case JpegRefusal::NoRoom: return fileName + "\r\nメモリが足りないため画像を読み込めません。";
+    case JpegRefusal::Damaged: break;
+  }
+  return InvalidFileMessage(fileName, "JPG");
+}
+
 void DecodeJpegInto(const unsigned char* data, std::size_t size, PixelLayout layout, const JpegRowTarget& target) {
-  if (data == nullptr || size == 0) throw Error("JPEG: empty data");
-  jpeg_decompress_struct cinfo;
-  std::memset(&cinfo, 0, sizeof cinfo);
-  ErrorManager err;
-  std::memset(&err, 0, sizeof err);
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = ErrorExit;
-  err.pub.emit_message = EmitMessage;
-  err.pub.output_message = OutputMessage;
+  if (data == nullptr || size == 0) throw JpegError(JpegRefusal::Damaged, "empty data");
+  Decompressor d;
   std::vector<unsigned char> row;
-  const bool ok = Decode(cinfo, err, data, size, layout, target, row);
-  jpeg_destroy_decompress(&cinfo);
-  if (!ok) throw Error(std::string("JPEG: ") + err.message);
+  if (!Decode(d, data, size, layout, target, row)) throw JpegError(d.refusal, d.err.message);
 }
 
 DecodedImage DecodeJpeg(const unsigned char* data, std::size_t size, PixelLayout layout) {

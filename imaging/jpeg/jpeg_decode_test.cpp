@@ -6,10 +6,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "imaging/MainGetDimension.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace ear {
 namespace {
@@ -111,12 +117,13 @@ TEST(DecodeJpeg, DamagedDataThrowsInsteadOfEnding) {
     try {
       DecodeJpeg(c.bytes.data(), c.bytes.size());
       ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
+    } catch (const JpegError& e) {
       EXPECT_EQ(e.Message().rfind("JPEG: ", 0), 0u) << e.Message();
       EXPECT_GT(e.Message().size(), 6u);
+      EXPECT_EQ(e.Refusal(), JpegRefusal::Damaged);
     }
   }
-  EXPECT_THROW(DecodeJpeg(nullptr, 0), Error);
+  EXPECT_THROW(DecodeJpeg(nullptr, 0), JpegError);
   // The library stays usable after an error.
   EXPECT_EQ(DecodeJpeg(good.data(), good.size()).width, 64);
 }
@@ -144,10 +151,42 @@ TEST(DecodeJpeg, RowsThatCannotAllFitInMemoryAreNeverAskedFor) {
       return static_cast<unsigned char*>(nullptr);  // no room: ends the decode either way
     });
     ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
+  } catch (const JpegError& e) {
     EXPECT_EQ(e.Message().rfind("JPEG: ", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Refusal(), sizeof(std::size_t) > 4 ? JpegRefusal::NoRoom : JpegRefusal::TooLarge);
   }
   EXPECT_EQ(asked, sizeof(std::size_t) > 4) << "asked for the rows only where they fit";
+}
+
+// A target that throws (no memory for the buffer, say) ends the decode with its own exception,
+// and the decompressor is destroyed all the same: nothing of libjpeg's is left allocated.
+TEST(DecodeJpeg, AnExceptionFromTheTargetPassesThroughAndLeavesNothingBehind) {
+  const auto bytes = ReadFixture("big.jpg");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_THROW(DecodeJpegInto(bytes.data(), bytes.size(), PixelLayout::Bgr24,
+                                [](int, int, std::size_t) -> unsigned char* { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+  }
+  EXPECT_EQ(DecodeJpeg(bytes.data(), bytes.size()).width, 64);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "libjpeg's memory of the decodes that threw";
+#else
+  GTEST_SKIP() << "the leak check needs the address sanitizer (preset native-asan)";
+#endif
+}
+
+// The candidate's words for each refusal: the file name, a line break, Japanese, as the size
+// probe says it (a damaged file is the probe's invalid JPG file).
+TEST(DecodeJpeg, RefusalsAreToldInTheWordsOfThePictureMessages) {
+  const std::string file = "C:\\L\\##TMP##\\system\\Image\\bg_procedure.jpg";
+  struct Case { JpegRefusal refusal; std::string text; };
+  const Case cases[] = {
+      {JpegRefusal::Damaged, file + " \r\n不正な JPG ファイルです。"},
+      {JpegRefusal::TooLarge, file + "\r\n画像が大きすぎて読み込めません。"},
+      {JpegRefusal::NoRoom, file + "\r\nメモリが足りないため画像を読み込めません。"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JpegLoadErrorText(file, c.refusal), c.text);
+  EXPECT_EQ(JpegLoadErrorText(file, JpegRefusal::Damaged), InvalidFileMessage(file, "JPG"));
 }
 
 }  // namespace

@@ -220,12 +220,21 @@ def window_exists(title):
     return bool(wdrive("list", "--title", title, "--no-children"))
 
 
+NO_MESSAGE_BOX = "wdrive: no message box"
+
+
 def message_boxes(timeout=5.0, pid=None):
-    """The open message boxes (#32770 dialogs) as dicts: title, text, buttons, default, icon."""
+    """The open message boxes (#32770 dialogs) as dicts: title, text, buttons, default, icon;
+    [] only when the driver looked and said it found none. A driver that failed raises."""
     args = ["msgbox", "--timeout", int(timeout * 1000)]
     if pid is not None:
         args += ["--pid", pid]
-    return wdrive(*args, timeout=timeout + 30, check=False)
+    rc, objs, err = wdrive_run(*args, timeout=timeout + 30)
+    if rc == 0 and objs:
+        return objs
+    if rc == 1 and not objs and err.splitlines()[-1:] == [NO_MESSAGE_BOX]:
+        return []
+    raise HarnessError("wdrive %s failed (%d): %r" % (" ".join(map(str, args)), rc, err))
 
 
 def find_child(window, text=None, cls=None, ctrl_id=None):

@@ -153,7 +153,7 @@ def test_with_preview_the_page_shows_the_same_pictures_as_the_files():
     html, pngs = os.path.join(d, "r.html"), os.path.join(d, "pngs")
     rc, out, err = earcheck("--preview", harness.winpath(pngs), "--html", harness.winpath(html), "pkg", cwd=d)
     assert rc == 0, (rc, err)
-    assert out.decode("cp932").splitlines()[-1].startswith("結果: エラー 0 件"), out  # the text report as ever
+    assert out.decode("cp932").splitlines()[-1].startswith("結果: エラー 0 件"), out  # the text report beside the page
     embedded = [base64.b64decode(b) for b in re.findall(r'src="data:image/png;base64,([^"]+)"',
                                                                      open(html, encoding="utf-8").read())]
     files = [open(os.path.join(pngs, "1-%s.png" % s), "rb").read() for s in wizard.SCREENS]

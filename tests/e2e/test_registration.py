@@ -307,15 +307,19 @@ def test_package_values_that_steer_a_path_and_overlong_numbers_change_nothing():
 
 def test_failures_after_validation_then_back_and_close():
     cases = [
-        # (what, package options, arrange(package), messages); the first leaves by close, the other by back
+        # (what, package options, arrange(package), messages, what the removal says as (title, text
+        # pattern)); the first leaves by close, the other by back
         ("shiken.ini cannot be written", {},
          lambda pkg: os.makedirs(os.path.join(pkg, "system", "shiken.ini")),
          lambda pkg: [("エラー", "システム情報の書き込みに失敗しました。\r\n\r\n%s に書き込めません" %
-                       (harness.winpath(pkg) + "\\system\\shiken.ini"))]),
+                       (harness.winpath(pkg) + "\\system\\shiken.ini"))], []),
+        # Renamed, the package is no longer beside the launcher: its removal fails on the missing
+        # folder and starts no batch.
         ("no exam program", {"standin": None}, lambda pkg: None,
-         lambda pkg: [("エラー", "受験プログラムの展開に失敗しました。")]),
+         lambda pkg: [("エラー", "受験プログラムの展開に失敗しました。")],
+         [("エラー", re.escape("バッチファイルの実行に失敗しました。\r\n\r\nシステムエラー。コード：") + "[23]\\.\r\n[^\r\n]+")]),
     ]
-    for what, options, arrange, messages in cases:
+    for what, options, arrange, messages, removal in cases:
         parent, folder = install("fail", **options)
         pkg = os.path.join(folder, "##TMP##")
         arrange(pkg)
@@ -334,21 +338,21 @@ def test_failures_after_validation_then_back_and_close():
             harness.wdrive("click", wizard.button(harness.windows(title=wizard.REGISTRATION)[0], "閉じる")["hwnd"], "--mouse")
         else:
             harness.wdrive("click", wizard.button(harness.windows(title=wizard.REGISTRATION)[0], "< 戻る")["hwnd"], "--mouse")
-            # Without its package (renamed) the procedure screen's show reports its missing picture.
-            end = time.monotonic() + 20
-            while time.monotonic() < end and not harness.windows(title=wizard.PROCEDURE):
-                for b in harness.message_boxes(timeout=0.5):
-                    harness.wdrive("click", b["buttons"][0]["hwnd"])
+            # Without its package (renamed) the procedure screen's show cannot open its picture:
+            # the default error box says so in the file layer's words, and the screen opens.
+            title, text = box(timeout=20)
+            picture = harness.winpath(folder) + "\\##TMP##\\system\\Image\\bg_procedure.jpg"
+            assert title == "Examautorunner", (what, title, text)
+            assert re.fullmatch(re.escape('ファイル "%s". ' % picture) + "[^\r\n]+" + re.escape(" を開けません."),
+                                text), (what, text)
             harness.wait_for_window(wizard.PROCEDURE, timeout=5)
             harness.wait_window_gone(wizard.REGISTRATION, timeout=10)
             wizard.press(wizard.PROCEDURE, "閉じる")
         # The abandoned wizard removes what is left of the package, then the launcher.
-        for _ in range(2):
-            if not launcher.poll() is None:
-                break
-            boxes = harness.message_boxes(timeout=3)
-            if boxes:
-                harness.wdrive("click", boxes[0]["buttons"][0]["hwnd"])
+        for title, pattern in removal:
+            seen = box()
+            assert seen[0] == title and re.fullmatch(pattern, seen[1]), (what, seen)
+        assert not harness.message_boxes(timeout=3), what
         assert launcher.wait(timeout=30) == 0, what
         harness.tidy_up()
 

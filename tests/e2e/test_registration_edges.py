@@ -38,7 +38,7 @@ def test_exam_that_never_shows_its_window_ends_the_wait():
     assert len(reg.candidate_folders(parent, "EAR0112345_678")) == 1
     # The launcher's removal is not asserted here: Wine's cmd never finds IF EXIST ^"path^", so
     # under Wine the batch makes its one delete attempt ~5 s after its start, while this
-    # launcher still waits; on Windows it retries (about 3 minutes) until the launcher has ended.
+    # launcher still waits; on Windows it retries (for up to an hour) until the launcher has ended.
     print("message after %.1f s" % waited)
 
 

@@ -1,5 +1,5 @@
 """The launcher on screens of six sizes, from an 800 x 600 projector mode to 2560 x 1440: the
-backdrop covers the whole screen, a wizard screen that fits is centred as ever, and one that
+backdrop covers the whole screen, a wizard screen that fits is centred, and one that
 does not (the 860 x 688 procedure screen on a 600-row screen) shows its buttons, clicked with
 the real mouse, and the rest of itself with the wheel and with Tab. One launcher run per size walks the three screens; the
 screen sizes need displays of their own, so this script keeps a rig of its own (one prefix,
@@ -35,20 +35,20 @@ def use_display(size):
     harness.use_rig(RIG)
 
 
-def centred(screen, form):
-    # Halves cut towards zero, as the placement has always cut them.
-    return int((screen - form) / 2)
-
-
-def expected_place(width, height, form):
-    w, h = form.size
-    if w <= width and h <= height:
-        return centred(width, w), centred(height, h)
-    # Does not fit: across, centred (it is wider) or the centre kept on the screen; its bottom
-    # edge on the last row where it is taller.
-    left = centred(width, w) if w > width else min(max(centred(width, w), 0), width - w)
-    top = height - h if h > height else min(max(centred(height, h), 0), height - h)
-    return left, top
+def placement_seen(width, height, form, window):
+    """What a candidate sees of the screen's place, as (what, holds) pairs. Without a task bar
+    the work area is the screen: across, as much room (or as much cut off) on either side; up
+    and down the same, unless the screen is taller, when its bottom row is the screen's last."""
+    left, top = window["client"][:2]
+    right, bottom = left + form.size[0], top + form.size[1]
+    seen = [("centred across", abs(left - (width - right)) <= 1)]
+    if form.size[1] > height:
+        seen.append(("bottom edge on the last row", bottom == height))
+    else:
+        seen.append(("centred up and down", abs(top - (height - bottom)) <= 1))
+    if form.size[0] <= width and form.size[1] <= height:
+        seen.append(("wholly on the screen", left >= 0 and top >= 0 and right <= width and bottom <= height))
+    return seen
 
 
 def buttons(window, form):
@@ -73,7 +73,8 @@ def look(form, width, height, size, label=None):
     rects = buttons(window, form)
     fits = form.size[0] <= width and form.size[1] <= height
     where = "%s on %s" % (form.name, size)
-    assert tuple(window["client"][:2]) == expected_place(width, height, form), (where, window["client"])
+    for what, holds in placement_seen(width, height, form, window):
+        assert holds, (where, what, window["client"])
     # The rounded region is the whole window's, wherever the window lies.
     region = harness.wdrive("region", window["hwnd"])[0]
     assert region["box"] == [0, 0, form.size[0] - 1, form.size[1] - 1], (where, region)

@@ -217,7 +217,7 @@ def test_names_in_the_package_never_lead_out_of_it():
 
 def test_read_only_entries_and_names_outside_shift_jis_all_go():
     # Every file copied from a CD is read-only; names outside Shift-JIS, with ¥, or ending in a dot
-    # or a space have no byte form that finds them: each used to stop the removal half-way.
+    # or a space have no byte form that finds them: a removal by Shift-JIS names would stop at each.
     parent = harness.temp_dir("selfremoval-ro")
     folder = install(parent, "launcher")
     neighbours(parent)

@@ -2,6 +2,7 @@
 both font branches, the exam type, the header band, the rounded corners, the procedure
 picture, the wizard's flow back to the backdrop, and a picture that the probe rejects."""
 import os
+import re
 import struct
 import subprocess
 import time
@@ -207,6 +208,36 @@ def test_procedure_picture_is_cut_and_a_smaller_one_leaves_the_artwork():
         for x, y in [(17 + w + 3, 91 + h // 2), (17 + w // 2, 91 + h + 3)]:
             if x < 855 and y < 650:
                 assert harness.close_to(shot.at(x, y), artwork(x, y), 24), (size, (x, y), shot.at(x, y))
+        harness.tidy_up()
+
+
+def test_a_procedure_picture_that_cannot_be_loaded_is_told_as_the_picture_messages_tell_it():
+    """The loader's refusals come in the default error box in the words of the size probe and of
+    the file layer (Japanese, the file name first), and the screen opens all the same."""
+    def damaged(path):
+        with open(path, "wb") as f:
+            f.write(b"\xff\xd8 no picture")
+
+    def a_folder(path):
+        os.remove(path)
+        os.makedirs(path)
+    cases = [
+        # what, spoil(path), the box's text as a pattern over the picture's Windows path
+        ("damaged", damaged, lambda p: re.escape(p + " \n不正な JPG ファイルです。.")),
+        ("a folder of its name", a_folder,
+         lambda p: re.escape('ファイル "%s". ' % p) + "[^\n]+" + re.escape(" を開けません.")),
+    ]
+    for what, spoil, pattern in cases:
+        _, _, folder = open_title("procbad", prepare=lambda f: spoil(os.path.join(image_folder(f), "bg_procedure.jpg")))
+        press(wizard.TITLE, "次へ >")
+        boxes = harness.message_boxes(timeout=20)
+        assert len(boxes) == 1, (what, boxes)
+        path = harness.winpath(os.path.join(image_folder(folder), "bg_procedure.jpg"))
+        box = boxes[0]
+        assert box["title"] == "Examautorunner", (what, box)
+        assert re.fullmatch(pattern(path), box["text"].replace("\r\n", "\n")), (what, box["text"])
+        harness.wdrive("click", box["hwnd"], "--id", 1)
+        harness.wait_for_window(wizard.PROCEDURE, timeout=20)
         harness.tidy_up()
 
 

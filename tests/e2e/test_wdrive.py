@@ -95,6 +95,32 @@ def test_wait_times_out_without_window():
     rc, found, _ = harness.wdrive_run("wait", "--title", "存在しない窓", "--timeout", 300)
     assert rc == 1 and found == []
     assert harness.wdrive("list", "--title", "存在しない窓") == []
+    assert harness.message_boxes(timeout=0.3) == []
+
+
+def test_no_box_is_an_answer_and_a_failed_driver_is_not():
+    """Only the driver's own "none found" reads as no box: one that ended early, said something
+    else or printed no JSON makes the call raise, so `assert not message_boxes()` can fail."""
+    cases = [
+        # wdrive's exit code, stdout, stderr; boxes, or None: raises
+        (1, [], harness.NO_MESSAGE_BOX, []),
+        (1, [], "", None),  # the driver's start ended early and said nothing
+        (1, [], "wine: could not load wdrive.exe", None),
+        (2, [], "usage: ...", None),
+        (0, [], "", None),
+        (0, [{"title": "エラー"}], "", [{"title": "エラー"}]),
+    ]
+    real = harness.wdrive_run
+    try:
+        for rc, objs, err, expected in cases:
+            harness.wdrive_run = lambda *args, timeout=60: (rc, objs, err)
+            try:
+                got = harness.message_boxes(timeout=0)
+            except harness.HarnessError:
+                got = None
+            assert got == expected, (rc, err, got)
+    finally:
+        harness.wdrive_run = real
 
 
 def test_a_failure_says_what_wine_shows():
