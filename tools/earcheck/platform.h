@@ -27,7 +27,8 @@ std::string FullPath(const std::string& nativePath);
 // without a Shift-JIS form counts ear::kUnrepresentableCharBytes); links are not followed.
 std::size_t LongestPathInside(const std::string& nativeFolder);
 
-// The names in a native folder (without "." and ".."), sorted; empty when it cannot be read.
+// The names in a native folder (without "." and "..") that have an exact native form, sorted;
+// empty when it cannot be read.
 std::vector<std::string> NamesIn(const std::string& nativeFolder);
 
 // The native separator ('/' natively, '\\' on Windows).

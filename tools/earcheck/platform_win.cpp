@@ -64,14 +64,20 @@ std::string FullPath(const std::string& nativePath) {
 std::size_t LongestPathInside(const std::string& nativeFolder) { return ear::LongestPathInside(nativeFolder); }
 
 std::vector<std::string> NamesIn(const std::string& nativeFolder) {
+  // Read as Unicode: the ANSI listing gives a name without an exact form as a look-alike
+  // ("café" as "cafe"), which may be another folder's name. Such a name cannot be opened
+  // through the paths earcheck takes, so it is left out.
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((nativeFolder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE find =
+      FindFirstFileW((ear::Widen(nativeFolder, ear::kFileSystemCodePage) + L"\\*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &found));
+    const std::wstring wide = found.cFileName;
+    std::string name;
+    if (wide != L"." && wide != L".." && ear::NarrowExactly(wide, ear::kFileSystemCodePage, name))
+      names.push_back(name);
+  } while (FindNextFileW(find, &found));
   FindClose(find);
   std::sort(names.begin(), names.end());
   return names;

@@ -126,8 +126,11 @@ TEST(RulesInMemory, EachPictureOfTheTable) {
       ASSERT_TRUE(Find(broken, FindingKind::PictureProbeError, file));
       EXPECT_TRUE(Find(broken, FindingKind::PictureProbeError, file)->message.ends_with("probe says no"));
     } else {
-      ASSERT_TRUE(Find(broken, FindingKind::PictureNotJpeg, file));
-      EXPECT_TRUE(Find(broken, FindingKind::PictureNotJpeg, file)->message.ends_with(row.whenBroken));
+      // A broken picture whose absence goes unseen is a warning like its absence.
+      const FindingKind notJpeg =
+          row.missing == ear::WhenMissing::Silent ? FindingKind::PictureNotJpegSilent : FindingKind::PictureNotJpeg;
+      ASSERT_TRUE(Find(broken, notJpeg, file));
+      EXPECT_TRUE(Find(broken, notJpeg, file)->message.ends_with(row.whenBroken));
     }
     if (row.Probed()) {  // a probe error is one also without a message of its own
       p.pictures[name].probeError.clear();

@@ -238,6 +238,20 @@ class Wine(unittest.TestCase):
         self.assertEqual(rc, 0)
 
 
+    def test_a_misnamed_package_is_named_by_its_own_name_only(self):
+        # "café" has no form in code page 932: listed through the ANSI calls it reads as "cafe",
+        # the package beside it, which would then be named twice.
+        folder = os.path.join(WORK, "名前違い")
+        shutil.copytree(os.path.join(WORK, "表示パッケージ", "##TMP##"), os.path.join(folder, "cafe"))
+        os.makedirs(os.path.join(folder, "café"))
+        rc, _, err = run("名前違い")
+        hints = [line for line in err.decode("cp932").splitlines() if line.startswith("  ")]
+        self.assertEqual(hints, ["  「cafe」はパッケージです（system\\system.ini があります）。"
+                                 "ランチャーは実行ファイルの横の「##TMP##」という名前のフォルダーだけを使います。"
+                                 "名前を「##TMP##」に変えてください。"])
+        self.assertEqual(rc, 2)
+
+
 def main():
     global RUNNER, EXE, WORK
     RUNNER, EXE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
