@@ -3,10 +3,9 @@
 # services running. Debian's wineserver script starts every server with -p0, so a server started
 # by a program ends as soon as the last program of the prefix has, and a program started in that
 # moment meets a server on its way out (a start that fails now and then, at once and silently).
-# The server
-# and the services hold none of the caller's pipes (CTest waits for those) nor its terminal. A
-# server already running is ended first: under 32-bit Wine only a server started after a mount
-# sees that mount (root32.sh).
+# The server and the services hold none of the caller's pipes (CTest waits for those) nor its
+# terminal. A server already running is ended first: under 32-bit Wine only a server started
+# after a mount sees that mount (root32.sh).
 #   serve.sh STATE_DIR
 set -eu
 export EAR_WINE_STATE=$(realpath -m "$1")
