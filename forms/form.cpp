@@ -61,10 +61,15 @@ void Form::DoShow() {
 }
 
 namespace {
-PrimaryScreen ThePrimaryScreen() {
+// The primary screen for a form of this size: its work area is asked for only when the form
+// does not fit the screen, the one case the placement rules read it in, so the usual start
+// makes no call for it.
+PrimaryScreen ThePrimaryScreen(int formWidth, int formHeight) {
   PrimaryScreen screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), {}};
   RECT work{0, 0, screen.width, screen.height};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);  // on failure the whole screen
+  if (!FitsScreen(screen, formWidth, formHeight)) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);  // on failure the whole screen
+  }
   screen.workArea = {work.left, work.top, work.right, work.bottom};
   return screen;
 }
@@ -72,7 +77,7 @@ PrimaryScreen ThePrimaryScreen() {
 
 void Form::PlaceAsShown() {
   if (position != Position::ScreenCenter) return;
-  const FormPlace place = CentreOnScreen(ThePrimaryScreen(), Width(), Height());
+  const FormPlace place = CentreOnScreen(ThePrimaryScreen(Width(), Height()), Width(), Height());
   const int left = place.left, top = place.top;
   RECT r{};
   if (hwnd_ && GetWindowRect(hwnd_, &r) && r.left == left && r.top == top && Left() == left && Top() == top) return;
@@ -81,11 +86,13 @@ void Form::PlaceAsShown() {
 
 void Form::BringActiveControlIntoView() {
   if (position != Position::ScreenCenter || !activeControl_ || !hwnd_ || !activeControl_->HandleAllocated()) return;
+  const PrimaryScreen screen = ThePrimaryScreen(Width(), Height());
+  if (FitsScreen(screen, Width(), Height())) return;  // nothing to bring into view
   RECT r{};
   GetWindowRect(activeControl_->Handle(), &r);
   MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
   const FormPlace place =
-      BringIntoView(ThePrimaryScreen(), Width(), Height(), {Left(), Top()}, {r.left, r.top, r.right, r.bottom});
+      BringIntoView(screen, Width(), Height(), {Left(), Top()}, {r.left, r.top, r.right, r.bottom});
   if (place.left != Left() || place.top != Top()) SetBounds(place.left, place.top, Width(), Height());
 }
 
@@ -184,8 +191,8 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
       // The wheel shows the rest of a centred form that the screen cannot hold.
       if (position == Position::ScreenCenter) {
-        const FormPlace place = ScrollVertically(ThePrimaryScreen(), Width(), Height(), {Left(), Top()},
-                                                 GET_WHEEL_DELTA_WPARAM(wp));
+        const FormPlace place = ScrollVertically(ThePrimaryScreen(Width(), Height()), Width(), Height(),
+                                                 {Left(), Top()}, GET_WHEEL_DELTA_WPARAM(wp));
         if (place.top != Top()) SetBounds(place.left, place.top, Width(), Height());
         return 0;
       }

@@ -13,11 +13,15 @@ int InWorkArea(int centred, int size, int from, int to, bool farEdge) {
 }
 }  // namespace
 
+bool FitsScreen(const PrimaryScreen& screen, int formWidth, int formHeight) {
+  return formWidth <= screen.width && formHeight <= screen.height;
+}
+
 FormPlace CentreOnScreen(const PrimaryScreen& screen, int formWidth, int formHeight) {
   const ScreenRect& work = screen.workArea;
   // Halves cut towards zero: integer division.
   FormPlace place{(screen.width - formWidth) / 2, (screen.height - formHeight) / 2};
-  if (formWidth <= screen.width && formHeight <= screen.height) return place;
+  if (FitsScreen(screen, formWidth, formHeight)) return place;
   place.left = InWorkArea(place.left, formWidth, work.left, work.right, false);
   place.top = InWorkArea(place.top, formHeight, work.top, work.bottom, true);
   return place;
@@ -35,7 +39,7 @@ int Scrolled(int at, int size, int from, int to, int begin, int end) {
 
 FormPlace BringIntoView(const PrimaryScreen& screen, int formWidth, int formHeight, FormPlace place,
                         const ScreenRect& control) {
-  if (formWidth <= screen.width && formHeight <= screen.height) return place;
+  if (FitsScreen(screen, formWidth, formHeight)) return place;
   const ScreenRect& work = screen.workArea;
   if (formWidth > work.right - work.left)
     place.left = Scrolled(place.left, formWidth, work.left, work.right, control.left, control.right);
@@ -46,7 +50,7 @@ FormPlace BringIntoView(const PrimaryScreen& screen, int formWidth, int formHeig
 
 FormPlace ScrollVertically(const PrimaryScreen& screen, int formWidth, int formHeight, FormPlace place, int pixels) {
   const ScreenRect& work = screen.workArea;
-  if ((formWidth <= screen.width && formHeight <= screen.height) || formHeight <= work.bottom - work.top) return place;
+  if (FitsScreen(screen, formWidth, formHeight) || formHeight <= work.bottom - work.top) return place;
   place.top = std::clamp(place.top + pixels, work.bottom - formHeight, work.top);
   return place;
 }

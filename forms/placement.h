@@ -19,6 +19,9 @@ struct PrimaryScreen {
   ScreenRect workArea;
 };
 
+// Whether a form of this size fits the screen: the work area counts only for one that does not.
+bool FitsScreen(const PrimaryScreen& screen, int formWidth, int formHeight);
+
 // A form that fits the screen is centred on it. One that does not keeps in the work
 // area (the screen less the task bar) what the wizard screens need: in each direction, where
 // it fits the work area, the screen's centre moved into the area; where it does not, its

@@ -30,8 +30,6 @@ BUILD_DIR = os.environ.get("EAR_BUILD_DIR") or os.path.join(SOURCE_DIR, "build",
 ARCH32 = os.environ.get("EAR_WINE_ARCH") == "32"
 _RIG = os.path.join(SOURCE_DIR, "tests", "wine")
 WINE = os.environ.get("EAR_WINE") or (os.path.join(_RIG, "wine32") if ARCH32 else "/usr/lib/wine/wine64")
-WINESERVER = os.environ.get("EAR_WINESERVER") or \
-    (os.path.join(_RIG, "wineserver32") if ARCH32 else "/usr/lib/wine/wineserver")
 
 # Windows processes that Wine itself runs in every prefix; tidy_up leaves them alone.
 WINE_OWN = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "rpcss.exe", "explorer.exe",
@@ -70,7 +68,6 @@ def wine_env():
         out = subprocess.run(["bash", "-c", 'source "$0" && env -0', script], check=True,
                              stdout=subprocess.PIPE, env=dict(os.environ)).stdout
         _env = dict(item.split("=", 1) for item in out.decode().split("\0") if "=" in item)
-        _start_server(_env)
     return dict(_env)
 
 
@@ -82,28 +79,15 @@ def use_rig(state):
     _env = None
 
 
-def _run_detached(command, env, timeout=None):
-    """Runs a rig command to its end with no pipes of ours, which a server it starts would keep."""
-    subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=timeout)
-
-
-def _start_server(env):
-    # A wineserver (and the prefix's services) started by one of our programs would inherit its
-    # output pipes and hold them open: keep one running on its own, with no pipes, for the run.
-    _run_detached([WINESERVER, "-p"], env)
-    _run_detached([WINE, "cmd", "/c", "exit"], env, timeout=120)
-
-
 def restart_server():
-    """Ends the run's Windows programs and its wineserver and starts a fresh one. Under 32-bit
-    Wine the server lives in a mount namespace made when it started: a mount the host has made
-    since reaches it only through a new server."""
+    """Ends the run's Windows programs and its wineserver and starts a fresh one, kept for the
+    rest of the run (tests/wine/serve.sh). Only 32-bit Wine needs it: its server lives in a
+    mount namespace made when it started, and a mount the host has made since reaches it only
+    through a new server."""
     tidy_up()
     env = wine_env()
-    _run_detached([WINESERVER, "-k"], env)
-    _run_detached([WINESERVER, "-w"], env, timeout=60)
-    _start_server(env)
+    subprocess.run([os.path.join(_RIG, "serve.sh"), env["EAR_WINE_STATE"]], env=env, check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=180)
 
 
 def winpath(linux_path):
@@ -160,11 +144,6 @@ def wdrive(*args, timeout=60, check=True):
     """Runs wdrive with the given arguments; returns its JSON lines as a list of dicts.
     With check=False a failing wdrive returns [] instead of raising."""
     rc, objs, err = wdrive_run(*args, timeout=timeout)
-    if rc != 0 and not err and not objs and args and args[0] in ("list", "text", "ps"):
-        # Seen once on a loaded machine: the driver's own start under Wine ended with 1 and
-        # said nothing. A query changes nothing, so it is asked once more.
-        time.sleep(0.5)
-        rc, objs, err = wdrive_run(*args, timeout=timeout)
     if rc != 0:
         if check:
             raise HarnessError("wdrive %s failed (%d): %s" % (" ".join(map(str, args)), rc, err))

@@ -19,3 +19,5 @@ mount --bind "$ro_source" "$ro_view" || { echo "cannot bind-mount $ro_view (run 
 mount -o remount,bind,ro "$ro_view" || { echo "cannot make $ro_view read-only"; exit 1; }
 ro_source_win="Z:${ro_source//\//\\}"
 ro_view_win="Z:${ro_view//\//\\}"
+# 32-bit Wine's server sees only the mounts made before it started (root32.sh).
+if [ "$EAR_WINE_ARCH" = 32 ]; then "$(dirname "${BASH_SOURCE[0]}")/serve.sh" "$EAR_WINE_STATE"; fi

@@ -43,7 +43,7 @@ check '[ "$(mounts_in_root /proc/self/mountinfo)" = 0 ]' "no mount is left after
 # A mount the host makes during a run (a read-only folder, say) reaches the Wine processes
 # started after it once the Wine server, whose namespace is older, is started afresh too.
 mount --bind "$work/ro" "$work/ro" && mount -o remount,ro,bind "$work/ro"
-"$EAR_WINESERVER" -k
+"$here/serve.sh" "$EAR_WINE_STATE"
 (cd "$work" && "$EAR_WINE" cmd /c 'echo x>ro\\new.txt' >/dev/null 2>&1)
 (cd "$work" && "$EAR_WINE" cmd /c 'echo x>written.txt' >/dev/null 2>&1)
 check '[ -e "$work/written.txt" ]' "the same command writes beside the read-only mount"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prepares Wine for one test run: a fresh prefix, an Xvfb display (unless
-# EAR_KEEP_DISPLAY is set and DISPLAY names a display to use), the Japanese fonts.
+# EAR_KEEP_DISPLAY is set and DISPLAY names a display to use), the Japanese fonts, and the
+# prefix's Wine server for the whole run (serve.sh; stop.sh ends it).
 #   start.sh STATE_DIR [WIDTHxHEIGHT]
 set -eu
 export EAR_WINE_STATE=$(realpath -m "$1")
@@ -25,5 +26,7 @@ done
 # Without a window manager, Wine waits up to 2 s for one on every hide of a managed
 # window; unmanaged windows need no window manager.
 "$EAR_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$EAR_WINE_STATE/wineboot.log" 2>&1
+# The server wineboot started ends by itself once the registry is written; then the run's own.
 "$EAR_WINESERVER" -w
+"$here/serve.sh" "$EAR_WINE_STATE"
 echo "wine ready: WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY"

@@ -197,11 +197,29 @@ void PrintLine(const char* what, const std::vector<double>& v) {
               *std::max_element(v.begin(), v.end()));
 }
 
+// A launcher's figures over the runs.
+struct Series {
+  const Program* program;
+  std::vector<double> start, change, changeAtOnce;
+};
+
+void PrintLauncher(const char* label, const Series& s, double floorStart, double minimalStart, double floorChange,
+                   double floorChangeAtOnce) {
+  std::printf("%s %s\n", label, s.program->exe.c_str());
+  PrintLine("  title screen rounded:", s.start);
+  PrintLine("  screen change to procedure:", s.change);
+  PrintLine("  change, click at once:", s.changeAtOnce);
+  const double ms = Median(s.start), mc = Median(s.change);
+  std::printf("  start  to the floor %.2f   to the minimal window %.2f\n", ms / floorStart, ms / minimalStart);
+  std::printf("  change to the floor %.2f   to the minimal start  %.2f\n", mc / floorChange, mc / minimalStart);
+  std::printf("  change, click at once, to the floor %.2f\n", Median(s.changeAtOnce) / floorChangeAtOnce);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: bench_startup RUNS launcher.exe minimal.exe|title floor.exe\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: bench_startup RUNS launcher.exe minimal.exe|title floor.exe [other-launcher.exe]\n");
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
@@ -210,45 +228,63 @@ int main(int argc, char** argv) {
   const Program minimal{minimalArg.substr(0, minimalArg.find('|')), minimalTitle.c_str(), false, nullptr};
   const Program launcher{argv[2], "frmJPZZ0030", true, &ClickNextButton, "試験実施の手順の確認"};
   const Program floor{argv[4], "BenchFloorTitle", true, &ClickFloorTitle, "BenchFloorProcedure"};
+  // A/B: a second build of the launcher, timed in the same runs against the same baselines.
+  const Program other{argc == 6 ? argv[5] : "", "frmJPZZ0030", true, &ClickNextButton, "試験実施の手順の確認"};
   const std::string floorFolder = floor.exe.substr(0, floor.exe.find_last_of("\\/") + 1);
   if (!CaptureFloorPixels(launcher.exe, floorFolder)) {
     std::fprintf(stderr, "the launcher's screens could not be captured for the floor\n");
     return 1;
   }
-  // One discarded run of each baseline first, as the capture is the launcher's: the first
-  // start of a program in a fresh prefix pays for loading its files and libraries.
+  // One discarded run of each baseline (and of the other launcher) first, as the capture is
+  // the launcher's: the first start of a program in a fresh prefix pays for loading its files
+  // and libraries.
   Run(minimal);
   Run(floor);
-  std::vector<double> base, floorStart, start, floorChange, change, floorChangeAtOnce, changeAtOnce;
+  std::vector<Series> launchers{{&launcher}};
+  if (argc == 6) {
+    Run(other);
+    launchers.push_back({&other});
+  }
+  std::vector<double> base, floorStart, floorChange, floorChangeAtOnce;
   for (int i = 0; i < runs; ++i) {  // interleaved, so all of them see the same machine state
     base.push_back(Run(minimal).start);
     for (const DWORD clickAfter : {kCandidatePause, kClickAtOnce}) {
       const Times f = Run(floor, clickAfter);
-      const Times t = Run(launcher, clickAfter);
       floorStart.push_back(f.start);
-      start.push_back(t.start);
       (clickAfter == kClickAtOnce ? floorChangeAtOnce : floorChange).push_back(f.change);
-      (clickAfter == kClickAtOnce ? changeAtOnce : change).push_back(t.change);
+      // The two launchers take turns at going first.
+      for (std::size_t k = 0; k < launchers.size(); ++k) {
+        Series& s = launchers[(k + i) % launchers.size()];
+        const Times t = Run(*s.program, clickAfter);
+        s.start.push_back(t.start);
+        (clickAfter == kClickAtOnce ? s.changeAtOnce : s.change).push_back(t.change);
+      }
     }
   }
-  for (const auto* v : {&base, &floorStart, &start, &floorChange, &change, &floorChangeAtOnce, &changeAtOnce}) {
+  std::vector<const std::vector<double>*> all{&base, &floorStart, &floorChange, &floorChangeAtOnce};
+  for (const Series& s : launchers) all.insert(all.end(), {&s.start, &s.change, &s.changeAtOnce});
+  for (const auto* v : all) {
     if (std::count(v->begin(), v->end(), -1.0)) {
       std::fprintf(stderr, "a window did not appear\n");
       return 1;
     }
   }
-  const double mb = Median(base), mfs = Median(floorStart), ms = Median(start);
-  const double mfc = Median(floorChange), mc = Median(change);
+  const double mb = Median(base), mfs = Median(floorStart), mfc = Median(floorChange);
   std::printf("%d runs of each, interleaved; the starts of both kinds of run counted\n", runs);
   PrintLine("minimal window:", base);
   PrintLine("floor, title rounded:", floorStart);
   PrintLine("floor, change:", floorChange);
-  PrintLine("launcher title screen rounded:", start);
-  PrintLine("screen change to procedure:", change);
   PrintLine("floor, change, click at once:", floorChangeAtOnce);
-  PrintLine("change, click at once:", changeAtOnce);
-  std::printf("start  to the floor %.2f   to the minimal window %.2f\n", ms / mfs, ms / mb);
-  std::printf("change to the floor %.2f   to the minimal start  %.2f\n", mc / mfc, mc / mb);
-  std::printf("change, click at once, to the floor %.2f\n", Median(changeAtOnce) / Median(floorChangeAtOnce));
+  const char* labels[] = {"launcher (A):", "other launcher (B):"};
+  for (std::size_t k = 0; k < launchers.size(); ++k) {
+    PrintLauncher(launchers.size() == 1 ? "launcher:" : labels[k], launchers[k], mfs, mb, mfc,
+                  Median(floorChangeAtOnce));
+  }
+  if (launchers.size() == 2) {
+    const Series &a = launchers[0], &b = launchers[1];
+    std::printf("A to B: start %.3f   change %.3f   change, click at once %.3f\n",
+                Median(a.start) / Median(b.start), Median(a.change) / Median(b.change),
+                Median(a.changeAtOnce) / Median(b.changeAtOnce));
+  }
   return 0;
 }

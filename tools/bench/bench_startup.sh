@@ -6,7 +6,9 @@
 # same way, interleaved in one run.
 #   tools/bench/bench_startup.sh [RUNS]   (after: cmake --build --preset win64)
 # EAR_BENCH_PACKAGE_OPTS passes options to the sample package (e.g. --no-bg);
-# EAR_BENCH_LAUNCHER times another build of the launcher (e.g. an older one, to compare).
+# EAR_BENCH_LAUNCHER=EXE (A/B): another build of the launcher (an older one, say) is timed in the
+# same run, taking turns with this build's, each beside its own copy of the package; both are
+# held to the same baselines and the medians of this build (A) to the other's (B) are printed.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/win64
@@ -18,8 +20,14 @@ export EAR_WINE_STATE=$state/wine
 source "$root/tests/wine/wine-env.sh"
 app=$state/app
 python3 "$root/scripts/make_sample_package.py" "$app" ${EAR_BENCH_PACKAGE_OPTS:-} --standin "$build/tools/standin_exam/standin_exam.exe" >/dev/null
-cp "${EAR_BENCH_LAUNCHER:-$build/ExamAutoRunner.exe}" "$app/ExamAutoRunner.exe"
+cp "$build/ExamAutoRunner.exe" "$app/ExamAutoRunner.exe"
+other=()
+if [ -n "${EAR_BENCH_LAUNCHER:-}" ]; then
+  cp -a "$app" "$state/app-b"
+  cp "$EAR_BENCH_LAUNCHER" "$state/app-b/ExamAutoRunner.exe"
+  other=("$state/app-b/ExamAutoRunner.exe")
+fi
 cp "$build/tools/bench/bench_minimal_window.exe" "$build/tools/bench/bench_floor_window.exe" "$state/"
 cd "$state"
 "$EAR_WINE" "$build/tools/bench/bench_startup.exe" "$runs" \
-  "$app/ExamAutoRunner.exe" "$state/bench_minimal_window.exe|BenchMinimal" "$state/bench_floor_window.exe"
+  "$app/ExamAutoRunner.exe" "$state/bench_minimal_window.exe|BenchMinimal" "$state/bench_floor_window.exe" "${other[@]}"
