@@ -2,13 +2,14 @@
 
 namespace ear {
 
-bool IsLinkTag(std::uint32_t reparseTag) {
-  return reparseTag == 0 || (reparseTag & kReparseTagNameSurrogate) != 0;
+bool IsLink(std::uint32_t attributes, std::uint32_t reparseTag) {
+  return (attributes & kAttributeReparsePoint) != 0 &&
+         (reparseTag == 0 || (reparseTag & kReparseTagNameSurrogate) != 0);
 }
 
 EntryAction ActionFor(std::wstring_view name, std::uint32_t attributes, std::uint32_t reparseTag) {
   if (name == L"." || name == L"..") return EntryAction::kSkip;
-  if ((attributes & kAttributeReparsePoint) != 0 && IsLinkTag(reparseTag)) return EntryAction::kRemoveLink;
+  if (IsLink(attributes, reparseTag)) return EntryAction::kRemoveLink;
   return (attributes & kAttributeDirectory) != 0 ? EntryAction::kDeleteFolder : EntryAction::kDeleteFile;
 }
 

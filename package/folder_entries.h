@@ -16,10 +16,11 @@ inline constexpr std::uint32_t kAttributeNormal = 0x80;
 inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 inline constexpr std::uint32_t kReparseTagNameSurrogate = 0x20000000;
 
-// True when a reparse point with this tag stands for another name (junction, symbolic link and
-// the other name surrogates). Tag 0 is no tag at all (Wine lists a Unix symbolic link so): what
-// cannot be shown to be a plain file or folder is taken for a link.
-bool IsLinkTag(std::uint32_t reparseTag);
+// True when the entry is a reparse point whose tag stands for another name (junction, symbolic
+// link and the other name surrogates); reparseTag counts only with the reparse point bit. Tag 0
+// is no tag at all (Wine lists a Unix symbolic link so): what cannot be shown to be a plain file
+// or folder is taken for a link.
+bool IsLink(std::uint32_t attributes, std::uint32_t reparseTag);
 
 enum class EntryAction {
   kSkip,          // "." and ".."

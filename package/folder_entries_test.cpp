@@ -34,7 +34,7 @@ TEST(FolderEntries, OnlyNameSurrogatesAreLinks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(IsLinkTag(c.tag), c.link);
+    EXPECT_EQ(IsLink(kAttributeReparsePoint, c.tag), c.link);
     for (const std::uint32_t kind : {kAttributeDirectory, std::uint32_t{0x20}}) {
       const EntryAction plain = kind == kAttributeDirectory ? EntryAction::kDeleteFolder : EntryAction::kDeleteFile;
       EXPECT_EQ(ActionFor(L"x", kind | kAttributeReparsePoint, c.tag), c.link ? EntryAction::kRemoveLink : plain);

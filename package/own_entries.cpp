@@ -6,7 +6,7 @@ namespace ear {
 
 bool IsOwnEntry(const EntryFacts& facts) {
   if (!facts.exists) return true;
-  if ((facts.attributes & kAttributeReparsePoint) != 0 && IsLinkTag(facts.reparseTag)) return false;
+  if (IsLink(facts.attributes, facts.reparseTag)) return false;
   if ((facts.attributes & kAttributeDirectory) != 0) return true;
   return facts.fileLinks == 1u;
 }
