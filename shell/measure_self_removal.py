@@ -19,7 +19,7 @@ def wine_env():
     out = subprocess.run(["bash", "-c", f"source {HERE}/../tests/wine/wine-env.sh; env -0"],
                          capture_output=True, check=True).stdout
     env = dict(item.split("=", 1) for item in out.decode().split("\0") if "=" in item)
-    env["EAR_WINE"] = env.get("EAR_WINE", "/usr/lib/wine/wine64")
+    env["EAR_WINE"] = env.get("EAR_WINE", f"{HERE}/../tests/wine/wine64")
     return env
 
 

@@ -13,7 +13,7 @@ if [ "$EAR_WINE_ARCH" = 32 ]; then
   unset _ear_wine_dir
 fi
 export EAR_WINE_ARCH
-EAR_WINE=${EAR_WINE:-/usr/lib/wine/wine64}
+EAR_WINE=${EAR_WINE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64}
 EAR_WINESERVER=${EAR_WINESERVER:-/usr/lib/wine/wineserver}
 export WINEPREFIX="$EAR_WINE_STATE/prefix"
 export WINEDEBUG=-all
