@@ -29,7 +29,7 @@ BUILD_DIR = os.environ.get("EAR_BUILD_DIR") or os.path.join(SOURCE_DIR, "build",
 # EAR_WINE_ARCH=32: the win32 build under the 32-bit Wine of the i386 root (tests/wine/wine-env.sh).
 ARCH32 = os.environ.get("EAR_WINE_ARCH") == "32"
 _RIG = os.path.join(SOURCE_DIR, "tests", "wine")
-WINE = os.environ.get("EAR_WINE") or (os.path.join(_RIG, "wine32") if ARCH32 else "/usr/lib/wine/wine64")
+WINE = os.environ.get("EAR_WINE") or os.path.join(_RIG, "wine32" if ARCH32 else "wine64")
 
 # Windows processes that Wine itself runs in every prefix; tidy_up leaves them alone.
 WINE_OWN = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "rpcss.exe", "explorer.exe",
@@ -426,9 +426,16 @@ def scene():
         shown = [w["title"] for w in windows(children=False) if w["title"]]
         boxes = [b["text"][:60] for b in message_boxes(timeout=0)]
         running = sorted({p["exe"] for p in windows_processes() if p["exe"].lower() not in WINE_OWN})
-        return "windows %s, boxes %s, running %s" % (shown, boxes, running)
     except Exception as e:  # noqa: BLE001 - a broken prefix is itself what is seen
         return "nothing seen (%s)" % e
+    seen = "windows %s, boxes %s, running %s" % (shown, boxes, running)
+    # The Wine server says why it ended a program (a protocol error, say); nobody else does.
+    try:
+        with open(os.path.join(os.environ["EAR_WINE_STATE"], "wineserver.log"), "rb") as f:
+            said = f.read().decode("utf-8", "replace").strip().splitlines()[-3:]
+    except OSError:
+        said = []
+    return seen + (", the Wine server said %r" % said if said else "")
 
 
 def skip(reason):

@@ -13,5 +13,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 "$EAR_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 "$EAR_WINESERVER" -w </dev/null >/dev/null 2>&1 || true
-"$EAR_WINESERVER" -p </dev/null >/dev/null 2>&1
+# What the server says (a protocol error that ends a program, say) goes to the run's log.
+"$EAR_WINESERVER" -p </dev/null >>"$EAR_WINE_STATE/wineserver.log" 2>&1
 "$EAR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
