@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every program of the rig, and every program a program starts, has its heap right after
-# Wine's loader, far below the page Wine must have at 0x7ffe0000. Placed at random, the heap
-# took that page now and then, and the program ended at once with exit code 1, printing
-# nothing (tests/wine/wine64).
+# Wine's loader, far below the page Wine must have at 0x7ffe0000. A heap placed at random can
+# hold that page, and the program then ends at once with exit code 1, printing nothing
+# (tests/wine/wine64).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
