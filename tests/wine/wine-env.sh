@@ -5,15 +5,15 @@ EAR_WINE_STATE=${EAR_WINE_STATE:-${TMPDIR:-/tmp}/ear-wine}
 # scripts/install-deps.sh makes (root32.sh); the prefix is a 32-bit one. start.sh notes the
 # arch in the state folder, so what comes later in the run (stop.sh) finds the same Wine.
 EAR_WINE_ARCH=${EAR_WINE_ARCH:-$(cat "$EAR_WINE_STATE/arch" 2>/dev/null || true)}
+_ear_wine_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [ "$EAR_WINE_ARCH" = 32 ]; then
-  _ear_wine_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   EAR_WINE=${EAR_WINE:-$_ear_wine_dir/wine32}
   EAR_WINESERVER=${EAR_WINESERVER:-$_ear_wine_dir/wineserver32}
   export WINEARCH=win32
-  unset _ear_wine_dir
 fi
 export EAR_WINE_ARCH
-EAR_WINE=${EAR_WINE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64}
+EAR_WINE=${EAR_WINE:-$_ear_wine_dir/wine64}
+unset _ear_wine_dir
 EAR_WINESERVER=${EAR_WINESERVER:-/usr/lib/wine/wineserver}
 export WINEPREFIX="$EAR_WINE_STATE/prefix"
 export WINEDEBUG=-all
